@@ -1,0 +1,2 @@
+// The program's main block.
+int main() { return 0; }

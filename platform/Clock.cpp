@@ -1,0 +1,31 @@
+#include "platform/Clock.h"
+
+#include <SDL.h>
+
+namespace platform {
+namespace {
+
+class SdlClock : public IClock {
+public:
+    SdlClock() : origin_(SDL_GetPerformanceCounter()), frequency_(static_cast<int64_t>(SDL_GetPerformanceFrequency())) {}
+    int64_t PerformanceCounter() override { return static_cast<int64_t>(SDL_GetPerformanceCounter() - origin_); }
+    int64_t PerformanceFrequency() override { return frequency_; }
+    uint32_t TickCount() override { return static_cast<uint32_t>(SDL_GetTicks64()); }
+
+private:
+    uint64_t origin_;
+    int64_t frequency_;
+};
+
+IClock* installed = nullptr;
+
+} // namespace
+
+IClock& Clock() {
+    static SdlClock real;
+    return installed ? *installed : real;
+}
+
+void SetClock(IClock* clock) { installed = clock; }
+
+} // namespace platform

@@ -1,0 +1,33 @@
+#pragma once
+// File names as the game builds them (backslash paths, upper-case names) found
+// on a case-sensitive Linux file system.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Finds the file or folder that a path names, splitting on '\' and '/' and
+// matching each component without regard to ASCII case. An exact match wins
+// over a case-blind one. Returns the real path, or nothing when no entry fits.
+std::optional<std::string> ResolvePath(const std::string& path);
+
+// Reads a whole file found through ResolvePath; false when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& data);
+bool FileExists(const std::string& path);
+
+// The plain files of a folder (resolved like any path), names only, sorted.
+std::vector<std::string> ListFiles(const std::string& folder);
+
+// The folder that holds the running program, ending in '/'.
+std::string ProgramFolder();
+// The running program's own path.
+std::string ProgramPath();
+
+// The folder for files the game writes when the settings file's folder is
+// not writable: $XDG_STATE_HOME/mirvolan/ (or ~/.local/state/mirvolan/), made on demand.
+std::string StateFolder();
+bool FolderWritable(const std::string& folder);
+
+} // namespace platform

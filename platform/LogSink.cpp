@@ -1,0 +1,46 @@
+#include "platform/LogSink.h"
+
+#include <cstdio>
+
+namespace platform {
+
+namespace {
+ILogSink* installed = nullptr;
+}
+
+ILogSink& LogSink() {
+    static TMemoryLogSink fallback(true);
+    return installed ? *installed : fallback;
+}
+
+void SetLogSink(ILogSink* sink) { installed = sink; }
+
+int32_t TMemoryLogSink::Log(const std::string& msg, uint8_t level) {
+    Lines.push_back({msg, level});
+    if (level == 1) ++warnings_;
+    if (level == 2) ++fatals_;
+    if (echo_) std::fprintf(stderr, "%s%s\n", level == 1 ? "WARNING: " : level == 2 ? "FATAL: " : "", msg.c_str());
+    return static_cast<int32_t>(Lines.size()) - 1;
+}
+
+void TMemoryLogSink::AppendToLine(int32_t index, const std::string& text, uint8_t level) {
+    if (index < 0 || index >= static_cast<int32_t>(Lines.size())) return;
+    Lines[static_cast<size_t>(index)].Text += (level <= 2 ? "  " : "") + text;
+    if (level == 1) ++warnings_;
+    if (level == 2) ++fatals_;
+    if (echo_) std::fprintf(stderr, "  %s\n", text.c_str());
+}
+
+int32_t TMemoryLogSink::CountAtLevel(uint8_t level) const {
+    int32_t n = 0;
+    for (const auto& e : Lines) n += e.Level == level ? 1 : 0;
+    return n;
+}
+
+bool TMemoryLogSink::Contains(const std::string& fragment) const {
+    for (const auto& e : Lines)
+        if (e.Text.find(fragment) != std::string::npos) return true;
+    return false;
+}
+
+} // namespace platform

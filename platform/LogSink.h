@@ -1,0 +1,54 @@
+#pragma once
+// Where the game's status lines go. The status window plugs in as the sink once
+// it exists; until then, and in tests, lines are kept in memory (and echoed to
+// standard error when asked).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class ILogSink {
+public:
+    virtual ~ILogSink() = default;
+    // Adds a line at level 0 (plain), 1 (warning) or 2 (fatal); returns its index.
+    virtual int32_t Log(const std::string& msg, uint8_t level) = 0;
+    // Extends an earlier line.
+    virtual void AppendToLine(int32_t index, const std::string& text, uint8_t level) = 0;
+    virtual int32_t WarningCount() const = 0;
+    virtual int32_t FatalCount() const = 0;
+    // Waits until the user presses a character key (or gives up waiting).
+    virtual void WaitForKey() = 0;
+};
+
+ILogSink& LogSink();
+// Installs a sink (not owned); nullptr restores the memory sink.
+void SetLogSink(ILogSink* sink);
+
+// Records the calls it gets; the sink used before the status window exists and by tests.
+class TMemoryLogSink : public ILogSink {
+public:
+    struct Entry {
+        std::string Text;
+        uint8_t Level;
+    };
+    explicit TMemoryLogSink(bool echo = false) : echo_(echo) {}
+    int32_t Log(const std::string& msg, uint8_t level) override;
+    void AppendToLine(int32_t index, const std::string& text, uint8_t level) override;
+    int32_t WarningCount() const override { return warnings_; }
+    int32_t FatalCount() const override { return fatals_; }
+    void WaitForKey() override { ++keyWaits; }
+
+    // Lines with their levels as logged; appended text joins its line after two spaces.
+    std::vector<Entry> Lines;
+    int32_t keyWaits = 0;
+    int32_t CountAtLevel(uint8_t level) const;
+    bool Contains(const std::string& fragment) const;
+
+private:
+    bool echo_;
+    int32_t warnings_ = 0;
+    int32_t fatals_ = 0;
+};
+
+} // namespace platform

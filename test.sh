@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test headless: the plain
+# build, then the same suite under AddressSanitizer and UndefinedBehaviorSanitizer,
+# then each fuzz target briefly. Ends with CTest's summary line.
+set -uo pipefail
+cd "$(dirname "$0")"
+source scripts/common.sh
+install_missing_packages || exit 1
+
+JOBS=$(nproc)
+FUZZ_SECONDS=${FUZZ_SECONDS:-15}
+status=0
+
+# One Xvfb for the whole run; parallel xvfb-run races for display numbers.
+start_xvfb() {
+  local n
+  for n in $(seq 90 160); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    XVFB_PID=$!
+    for _ in $(seq 50); do
+      [ -e "/tmp/.X11-unix/X$n" ] && { export DISPLAY=":$n"; return 0; }
+      kill -0 "$XVFB_PID" 2>/dev/null || break
+      sleep 0.1
+    done
+  done
+  echo "could not start Xvfb" >&2
+  return 1
+}
+XVFB_PID=
+trap '[ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null' EXIT
+start_xvfb || exit 1
+
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy SDL_NO_SIGNAL_HANDLERS=1 MIRVOLAN_NO_DIALOGS=1
+export LIBGL_ALWAYS_SOFTWARE=1 XDG_STATE_HOME="$PWD/build/state"
+
+run_suite() { # <build dir> <log>
+  ctest --test-dir "$1" -j "$JOBS" --output-on-failure --timeout 600 2>&1 | tee "$2"
+  return "${PIPESTATUS[0]}"
+}
+
+echo "== build"
+configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo || exit 1
+echo "== tests"
+run_suite build build/ctest.log || status=1
+
+echo "== build with AddressSanitizer and UndefinedBehaviorSanitizer"
+configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DMIRVOLAN_SANITIZE=ON -DMIRVOLAN_BENCH=OFF || exit 1
+echo "== tests under the sanitizers"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1 \
+LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0 \
+UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  run_suite build-asan build-asan/ctest.log || status=1
+
+echo "== fuzz targets, ${FUZZ_SECONDS}s each"
+if configure_and_build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRVOLAN_FUZZ=ON -DMIRVOLAN_TESTS=OFF \
+     -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14; then
+  for target in build-fuzz/fuzz/*_fuzz; do
+    [ -x "$target" ] || continue
+    name=$(basename "$target")
+    work=$(mktemp -d)
+    [ -d "fuzz/corpus/$name" ] && cp -r "fuzz/corpus/$name/." "$work/"
+    if timeout -k 5 $((FUZZ_SECONDS + 60)) "$target" -max_total_time="$FUZZ_SECONDS" -rss_limit_mb=2048 \
+         -timeout=10 "$work" >"build-fuzz/$name.log" 2>&1; then
+      echo "$name: ok ($(grep -c . "$work"/* 2>/dev/null | wc -l) inputs)"
+    else
+      echo "$name: FAILED"; tail -40 "build-fuzz/$name.log"; status=1
+    fi
+    rm -rf "$work"
+  done
+else
+  echo "fuzz build failed"; status=1
+fi
+
+echo "== summary"
+echo "plain build:     $(grep -E 'tests passed|tests failed' build/ctest.log | tail -1)"
+echo "with sanitizers: $(grep -E 'tests passed|tests failed' build-asan/ctest.log | tail -1)"
+grep -E 'tests passed|tests failed' build-asan/ctest.log | tail -1
+exit $status
