@@ -25,6 +25,15 @@ bool TIniFile::SectionExists(const std::string& section) const {
     return impl_->ini.GetSection(section.c_str()) != nullptr;
 }
 
+std::vector<std::string> TIniFile::SectionNames() const {
+    CSimpleIniA::TNamesDepend sections;
+    impl_->ini.GetAllSections(sections);
+    sections.sort(CSimpleIniA::Entry::LoadOrder());
+    std::vector<std::string> names;
+    for (const auto& e : sections) names.emplace_back(e.pItem);
+    return names;
+}
+
 bool TIniFile::ValueExists(const std::string& section, const std::string& key) const {
     return impl_->ini.GetValue(section.c_str(), key.c_str(), nullptr) != nullptr;
 }

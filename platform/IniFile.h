@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -17,6 +18,8 @@ public:
 
     const std::string& Path() const { return path_; }
     bool SectionExists(const std::string& section) const;
+    // The section names in the order the file gives them.
+    std::vector<std::string> SectionNames() const;
     bool ValueExists(const std::string& section, const std::string& key) const;
     std::string ReadString(const std::string& section, const std::string& key, const std::string& def) const;
     // A value that is not a whole number gives the default.

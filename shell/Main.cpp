@@ -1,0 +1,454 @@
+#include "shell/Main.h"
+
+#include "assets/TextureManager.h"
+#include "frame/DispMode.h"
+#include "frame/DotUtils.h"
+#include "frame/Logger.h"
+#include "platform/Clock.h"
+#include "platform/Files.h"
+#include "platform/Random.h"
+#include "platform/Text.h"
+#include "sprites/SpriteScripter.h"
+#include "world/Objects.h"
+#include "world/Terrain.h"
+#include "world/typedefs.h"
+
+#include <cmath>
+#include <stdexcept>
+
+TShellGlobals& Shell() {
+    static TShellGlobals globals;
+    return globals;
+}
+
+namespace {
+uint32_t Ticks() { return platform::Clock().TickCount(); }
+} // namespace
+
+TGameForm::TGameForm(platform::IGameWindow& window, const TDotDispModeDlg& dialog) : TDotForm(window) {
+    Wireframe = 0;
+    SetupDisplay(dialog);
+    InitialiseGame(dialog);
+    InitialiseForm();
+}
+
+TGameForm::~TGameForm() { CloseGame(); }
+
+void TGameForm::SetupDisplay(const TDotDispModeDlg& dialog) {
+    Context.SetBufferBits(dialog.ColourBits, dialog.AlphaBits, dialog.DepthBits, dialog.StencilBits);
+    if (dialog.FSAAEnabled) {
+        Context.SetIntAttrib(0x2041, 1);
+        Context.SetIntAttrib(0x2042, dialog.FSAASamples);
+    }
+    platform::TWindowKind kind =
+        dialog.DisplayMode == 2 ? platform::TWindowKind::Windowed : platform::TWindowKind::FullScreen;
+    if (!Context.InitGL("Mirvolan", dialog.ScreenWidth, dialog.ScreenHeight, kind))
+        throw std::runtime_error("Could not set the requested pixel format.\r\nPlease try to use different settings.");
+    switch (dialog.CameraTrackingIndex) {
+    case 0: SideSwing = 0; break;
+    case 1: SideSwing = 10; break;
+    case 2: SideSwing = 30; break;
+    default: break;
+    }
+    TerrainDetail = dialog.TerrainDetailIndex == 0 ? 0 : 1;
+}
+
+void TGameForm::InitialiseGame(const TDotDispModeDlg& dialog) {
+    int32_t line = LoggerWin().Log("Create Game Engine", 0);
+    int32_t rate = 11025;
+    if (dialog.SoundRateIndex == 1) rate = 22050;
+    if (dialog.SoundRateIndex == 2) rate = 44100;
+    if (dialog.DisableSound) rate = 0;
+    GameState = std::make_unique<TGameState>(platform::ProgramFolder(), rate);
+    GameState->SetState(Loading);
+    LoggerWin().AppendToLine(line, "[DONE]", 0);
+
+    GameState->SetState(AttractSetup);
+    TShellGlobals& shell = Shell();
+    shell.NewGameSound = GameState->GetSound("newgame");
+    shell.KeypressSound = GameState->GetSound("Keypress");
+    GameState->FirstLayerSounds = {GameState->GetSound("BackgroundFirstLayer1"),
+                                   GameState->GetSound("BackgroundFirstLayer2")};
+    GameState->SecondLayerSounds = {GameState->GetSound("BackgroundSecondLayer1"),
+                                    GameState->GetSound("BackgroundSecondLayer2"),
+                                    GameState->GetSound("BackgroundSecondLayer3")};
+    GameState->PowerupSound = GameState->GetSound("Powerup");
+    Config = std::make_unique<TGameLevelConfiguration>();
+    Config->TerrainDetail = TerrainDetail;
+    GameState->Config = Config.get();
+    shell.IntroSound = GameState->GetSound("Intro1");
+    GameState->PlaySound(shell.IntroSound, 0);
+}
+
+void TGameForm::InitialiseForm() {
+    GameState->CameraPos = {0, 100, 0};
+    GameState->CameraPitch = -60;
+    GameState->CameraYaw = 180;
+    GameState->CameraHeight = 100;
+    platform::Rng().Randomize();
+    Shell().Difficulty = 1;
+    InitFrameTimer();
+    StartFrameTimer();
+    FormResize();
+}
+
+void TGameForm::CloseGame() { GameState.reset(); }
+
+void TGameForm::ShowModal() {
+    // Start-up and any key wait must not become the first frame's time step.
+    StartFrameTimer();
+    while (!closed_) {
+        Context.Window.PumpEvents(*this);
+        if (closed_) break;
+        bool done = true;
+        AppEventsIdle(done);
+    }
+}
+
+void TGameForm::AppEventsIdle(bool& Done) {
+    Done = false;
+    float dt = FrameTimerElapsed() / 1000.0f;
+    StartFrameTimer();
+    uint8_t before;
+    do {
+        before = GameState->State;
+        StateMachine(dt);
+    } while (GameState->State != before);
+    FormPaint();
+    TShellGlobals& shell = Shell();
+    // A zero time step (a coarse counter) has no rate: it is left out of the mean.
+    if (dt > 0) {
+        shell.FpsAccumulator += 1.0f / dt;
+        shell.FpsFrameCount += 1;
+    }
+    if (shell.FpsFrameCount >= 25) {
+        shell.FpsFrameCount = 0;
+        shell.FpsAccumulator = shell.FpsAccumulator / 25.0f;
+        Context.Window.SetCaption(platform::Format("Mirvolan -- %.0f fps", shell.FpsAccumulator));
+        shell.FpsAccumulator = 0;
+    }
+}
+
+void TGameForm::AttractCamera(float dt) {
+    TVector3& c = GameState->CameraPos;
+    c.x = 0;
+    c.y = 100;
+    c.z += 40 * dt;
+    if (c.z > 10250) c.z = -750;
+}
+
+void TGameForm::PlayCamera() {
+    TShip* ship = GameState->Ship;
+    if (!ship) return;
+    TVector3& c = GameState->CameraPos;
+    c = ship->Anchor;
+    c.x = 0;
+    c.y = ship->Anchor.y + GameState->CameraHeight;
+    c.z = ship->Anchor.z - 10;
+}
+
+void TGameForm::LevelEndTest() {
+    TShip* ship = GameState->Ship;
+    // A ship that died on the frame it passed the level end must not carry its
+    // death into the next level: the level ends only under a living ship.
+    if (!ship || ship->Dead) return;
+    if (ship->Anchor.z > Config->LevelLength + 250) GameState->SetState(NextLevel);
+}
+
+void TGameForm::ShakeStep(float dt) {
+    TGameState& g = *GameState;
+    if (g.ShakeTimer > 0) {
+        g.ShakeClock += dt;
+        g.ShakeOffset = {0, 0,
+                         static_cast<float>(std::sin(16.0 * 3.14159265358979 * g.ShakeClock) * g.ShakeTimer *
+                                            g.ShakeAmplitude)};
+        g.ShakeTimer -= dt;
+        if (g.ShakeTimer < 0) g.ShakeTimer = 0;
+    }
+}
+
+void TGameForm::PlayFrame(float dt) {
+    TGameState& g = *GameState;
+    TShip* ship = g.Ship;
+    PlayCamera();
+    g.ComputeViewVolume(g.CameraPos, g.CameraPitch);
+    ProcessKeyboard(dt);
+    float s0 = ship ? ship->GetShields() : 0;
+    g.UpdateObjects(dt);
+    g.AnimateScenery(dt);
+    g.DetectCollisions(dt);
+    g.RemoveDeadObjects(dt);
+    if (ship) {
+        float s = ship->GetShields();
+        if (s < s0 && s < 100) {
+            g.ShakeClock = 0;
+            g.ShakeTimer = 1;
+            g.ShakeAmplitude = s > 0 ? 10.0f : 20.0f;
+        }
+    }
+    if (g.CameraHeightChanging) {
+        if (g.CameraHeight > g.TargetCameraHeight) {
+            g.CameraHeight -= 10 * dt;
+            if (g.CameraHeight < g.TargetCameraHeight) {
+                g.CameraHeight = g.TargetCameraHeight;
+                g.CameraHeightChanging = 0;
+            }
+        } else {
+            g.CameraHeight += 10 * dt;
+            if (g.CameraHeight > g.TargetCameraHeight) {
+                g.CameraHeight = g.TargetCameraHeight;
+                g.CameraHeightChanging = 0;
+            }
+        }
+    }
+    PlayCamera();
+    ProcessGameEvents(dt);
+    LevelEndTest();
+    g.BlinkTimer -= dt;
+    if (g.BlinkTimer < 0) g.BlinkTimer = 0;
+}
+
+void TGameForm::StateMachine(float dt) {
+    TGameState& g = *GameState;
+    TShellGlobals& shell = Shell();
+    g.ComputeViewVolume(g.CameraPos, g.CameraPitch);
+    switch (g.State) {
+    case Loading:
+    case Constructed: break;
+    case AttractSetup:
+        Config->Level = 1;
+        Config->LevelLength = 10000;
+        GenerateScenery(g, *Config);
+        Config->Level = 0;
+        StateTimer = 15;
+        StateStartTick = Ticks();
+        shell.FirstLayerTimer = 3;
+        shell.SecondLayerTimer = 3;
+        g.SetState(Title);
+        break;
+    case Title:
+        AttractCamera(dt);
+        ProcessKeyboard(dt);
+        g.AnimateScenery(dt);
+        AmbientNoises(dt);
+        StateTimer -= dt;
+        if (StateTimer < 0) {
+            StateTimer = 0;
+            StateStartTick = Ticks();
+            Decode();
+            g.SetState(LogoLeaving);
+        }
+        break;
+    case LogoLeaving:
+        AttractCamera(dt);
+        ProcessKeyboard(dt);
+        g.AnimateScenery(dt);
+        if (static_cast<uint32_t>(Ticks() - StateStartTick) > 2000) {
+            ScrollPos = -10;
+            StateTimer = 0;
+            g.SetState(TextScroller);
+        }
+        break;
+    case TextScroller:
+        AttractCamera(dt);
+        ProcessKeyboard(dt);
+        g.AnimateScenery(dt);
+        ScrollPos += 5 * dt;
+        if (StateTimer == 0 && ScrollPos > 8.0f * ScrollLineCount + g.VisibleHeight) StateTimer = 1;
+        if (StateTimer > 0) {
+            StateTimer -= dt;
+            if (StateTimer < 0) {
+                StateTimer = 10;
+                StateStartTick = Ticks();
+                g.SetState(AttractSetup);
+            }
+        }
+        AmbientNoises(dt);
+        break;
+    case KeyScreen:
+        AttractCamera(dt);
+        ProcessKeyboard(dt);
+        break;
+    case NewGameScreen:
+        Config->Level = 0;
+        AttractCamera(dt);
+        g.CameraHeight = 100;
+        if (static_cast<uint32_t>(Ticks() - StateStartTick) > 2000) {
+            g.SetState(NextLevel);
+            if (g.Ship) g.Ship->ClearInventory();
+            g.CollectPowerUp(18);
+        }
+        break;
+    case Playing: PlayFrame(dt); break;
+    case RespawnWait:
+        if (!g.Ship || g.Ship->Lives <= 0) {
+            g.SetState(GameOverSetup);
+        } else {
+            g.UpdateObjects(dt);
+            g.AnimateScenery(dt);
+            g.DetectCollisions(dt);
+            g.KillAllWeapons();
+            g.RemoveDeadObjects(dt);
+            g.RespawnTimer -= dt;
+            if (g.RespawnTimer <= 0) {
+                TShip* ship = g.Ship;
+                ship->Position = ship->Anchor;
+                ship->SetShields(100);
+                ship->Dead = 0;
+                g.RelistShip();
+                g.SetState(Playing);
+            }
+        }
+        g.BlinkTimer -= dt;
+        if (g.BlinkTimer < 0) g.BlinkTimer = 0;
+        break;
+    case ShipDestroyed:
+        PlayCamera();
+        g.ComputeViewVolume(g.CameraPos, g.CameraPitch);
+        ProcessGameEvents(dt);
+        LevelEndTest();
+        if (g.NukeTimer > 0) {
+            g.NukeTimer -= dt;
+        } else {
+            g.NukeTimer = 0;
+            g.SetState(RespawnWait);
+        }
+        g.UpdateObjects(dt);
+        g.AnimateScenery(dt);
+        g.DetectCollisions(dt);
+        g.RemoveDeadObjects(dt);
+        break;
+    case GameOverSetup:
+        StateStartTick = Ticks();
+        g.RespawnTimer = 6;
+        g.KillAllObjects();
+        g.RemoveDeadObjects(dt);
+        g.SetState(GameOver);
+        g.FreeShip();
+        break;
+    case GameOver:
+        ProcessKeyboard(dt);
+        g.RespawnTimer -= dt;
+        if (g.RespawnTimer <= 0) g.SetState(AttractSetup);
+        break;
+    case Paused: ProcessKeyboard(dt); break;
+    case NextLevel: {
+        Config->LevelLength = 7000;
+        Config->Level += 1;
+        GenerateLevel(*Config);
+        g.SetState(Playing);
+        if (g.Ship) {
+            g.Ship->CruiseVelocity = {0, 0, 50};
+            g.Ship->Velocity = {0, 0, 50};
+        }
+        g.ShowMessage("LEVEL " + std::to_string(Config->Level), 1, 3, 2);
+        g.SetFlashColours({0, 1, 0, 0.5f}, {1, 1, 0, 0.5f});
+        g.BlinkTimer = 5;
+        PrimaryHeld = SecondaryHeld = TertiaryHeld = 0;
+        BayState = 1;
+        break;
+    }
+    case FireHeld:
+    case DifficultyChoice:
+        AttractCamera(dt);
+        ProcessKeyboard(dt);
+        g.AnimateScenery(dt);
+        AmbientNoises(dt);
+        break;
+    default: break;
+    }
+    ShakeStep(dt);
+}
+
+void TGameForm::ProcessGameEvents(float dt) {
+    TGameState& g = *GameState;
+    if (!g.Ship || Config->LevelLength == 0) return;
+    float progress = g.Ship->Position.z / Config->LevelLength + static_cast<float>(Config->Level);
+    while (g.NextEvent < static_cast<int32_t>(g.Events.size())) {
+        TBaseGameScriptEvent* event = g.Events[static_cast<size_t>(g.NextEvent)].get();
+        if (event->TriggerZ >= g.CameraPos.z) break;
+        if (g.ExecuteEvent(event, dt, progress) != 0) break;
+        g.NextEvent += 1;
+    }
+}
+
+void TGameForm::AmbientNoises(float dt) {
+    TShellGlobals& shell = Shell();
+    TGameState& g = *GameState;
+    uint32_t now = Ticks();
+    if (static_cast<uint32_t>(now - shell.AmbientTick) <= 20) return;
+    shell.AmbientTick = now;
+    platform::TRandom& rng = platform::Rng();
+    if (shell.FirstLayerTimer == 0) {
+        int32_t r = rng.Random(1000);
+        if (r > 300 && r < 310) {
+            TGameSound* sound = g.FirstLayerSounds[0];
+            g.PlaySound(sound, 0);
+            shell.FirstLayerTimer = rng.RandomFloat() * 1 + g.SoundLength(sound);
+        }
+    } else {
+        shell.FirstLayerTimer -= dt;
+        if (shell.FirstLayerTimer < 0) shell.FirstLayerTimer = 0;
+    }
+    if (shell.SecondLayerTimer == 0) {
+        int32_t r = rng.Random(1000);
+        if (r > 300 && r < 310) {
+            TGameSound* sound = g.SecondLayerSounds[static_cast<size_t>(rng.Random(3))];
+            g.PlaySound(sound, 0);
+            shell.SecondLayerTimer = rng.RandomFloat() * 4 + g.SoundLength(sound);
+        }
+    } else {
+        shell.SecondLayerTimer -= dt;
+        if (shell.SecondLayerTimer < 0) shell.SecondLayerTimer = 0;
+    }
+}
+
+void TGameForm::NewGame() {
+    TGameState& g = *GameState;
+    g.KillAllObjects();
+    g.RemoveDeadObjects(0);
+    if (g.SpriteDatabase) g.SpriteDatabase->ResetPrototypeCounters();
+    g.SetNewShip(std::make_unique<TShip>(&g));
+    TShip& ship = *g.Ship;
+    ship.Position = {0, 10, -30};
+    ship.Anchor = ship.Position;
+    ship.AutoPilot = 0;
+    ship.Colour.x = 0.5f;
+    ship.Colour.y = 0.7f;
+    ship.Colour.z = 1.0f;
+    ship.Velocity = ship.CruiseVelocity;
+    ship.MaxSpeed = 80;
+    ship.AccelFactor = 1;
+    ship.TopSpeedFactor = 1;
+    ship.Score = 0;
+    ship.Scale = {0.8f, 0.8f, 0.8f};
+    ship.CannonType = 1;
+    ship.FireRate = 1;
+    ship.CannonBoost = 0;
+    ship.SpreadType = 12;
+    ship.FireCooldowns[0] = ship.FireCooldowns[1] = 0;
+    ship.MissileTypes[0] = ship.MissileTypes[1] = 0;
+    ship.RearCannon = 0;
+    ship.RearSweep = 0;
+    ship.RearSweepStep = 1;
+    ship.Pods[0] = ship.Pods[1] = nullptr;
+    ship.SelectedPayload = -1;
+    ship.SelectedPayloadType = 0;
+    ship.SetSprite("raven3");
+    ship.Sprite->Variables[0] = 0;
+    ship.SetShields(100);
+    ship.Lives = 5;
+    ship.GlowTexture = g.Textures ? g.Textures->FindTexture("gaussianbomb") : nullptr;
+    g.RelistShip();
+    ship.DualLaserSound = g.GetSound("L1_DualLaser");
+    ship.SpreadSound = g.GetSound("L1_Spread");
+    ship.SingleLaserSound = g.GetSound("L1_SingleLaser");
+    ship.HitSound = g.GetSound("WeaponHit");
+    ship.CrunchSound = g.GetSound("crunch");
+    ship.MissileSound = g.GetSound("missile");
+    ship.MineSound = g.GetSound("mine");
+    BayState = 0;
+    g.SetState(NewGameScreen);
+    StateStartTick = Ticks();
+    g.PlaySound(Shell().NewGameSound, 0);
+}

@@ -1,0 +1,105 @@
+#pragma once
+// The game window and the game shell: the frame loop, the game state machine,
+// input, the screens and the level set-up.
+#include "frame/DotWindow.h"
+#include "platform/Window.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+// The default key of each action, in KeyBindings order.
+inline constexpr std::array<int32_t, 8> DefaultKeyBindings = {38, 40, 37, 39, 17, 17, 32, 16};
+
+class TDotDispModeDlg;
+class TFontLoader;
+class TGameLevelConfiguration;
+class TGameSound;
+class TGameState;
+
+// The game shell's module variables: one of each for the whole program.
+struct TShellGlobals {
+    std::array<int32_t, 8> KeyBindings = DefaultKeyBindings;
+    int32_t Difficulty = 1;
+    int32_t Redefining = 0;
+    int32_t RedefineRow = 0;
+    uint8_t PayloadKeyLatch = 0;
+    int32_t MenuUpLatch = 0, MenuDownLatch = 0;
+    TFontLoader* BitmapFont = nullptr;
+    TGameSound* NewGameSound = nullptr;
+    TGameSound* KeypressSound = nullptr;
+    TGameSound* IntroSound = nullptr;
+    uint32_t AmbientTick = 0;
+    float FirstLayerTimer = 0, SecondLayerTimer = 0;
+    float FpsAccumulator = 0;
+    int32_t FpsFrameCount = 0;
+};
+TShellGlobals& Shell();
+
+class TGameForm : public TDotForm, public platform::IWindowEvents {
+public:
+    // Opens the game window on the given platform window with the dialog's choices
+    // and loads the game. Throws when the pixel format cannot be set.
+    TGameForm(platform::IGameWindow& window, const TDotDispModeDlg& dialog);
+    ~TGameForm() override;
+
+    // Runs frames until the window closes.
+    void ShowModal();
+    bool Closed() const { return closed_; }
+
+    // One frame; Done tells the caller whether to wait for messages (never).
+    void AppEventsIdle(bool& Done);
+    void StateMachine(float dt);
+    void ProcessGameEvents(float dt);
+    void AmbientNoises(float dt);
+    void NewGame();
+    void CloseGame();
+
+    // Parts of the shell that other units fill.
+    void ProcessKeyboard(float dt);
+    void GenerateLevel(TGameLevelConfiguration& Config);
+    void GenerateEvents();
+    void Decode();
+    void FormPaint();
+    void FormResize();
+    void FormKeyUp(int32_t Key);
+    void FormKeyPress(char Key);
+    void FormClose();
+
+    // Window events.
+    void OnKeyUp(int32_t vk) override { FormKeyUp(vk); }
+    void OnKeyPress(char ch) override { FormKeyPress(ch); }
+    void OnClose() override { FormClose(); }
+    void OnResize(int32_t width, int32_t height) override { FormResize(); }
+
+    uint8_t Wireframe = 0;
+    std::unique_ptr<TGameState> GameState;
+    uint32_t StateStartTick = 0;
+    float LogoStep = 0;
+    float LogoPos = 0;
+    uint8_t PrimaryHeld = 0, SecondaryHeld = 0, TertiaryHeld = 0;
+    float SideVelocity = 0;
+    float ForwardVelocity = 0;
+    uint8_t TerrainDetail = 0;
+    float StateTimer = 0;
+    float ScrollPos = 0;
+    int32_t SideSwing = 0;
+    uint8_t BayState = 0;
+    float BayOffset = 0;
+    float BayShownAt = 0;
+    float BayShowTime = 0;
+    int32_t ScrollLineCount = 0;
+    std::unique_ptr<TGameLevelConfiguration> Config;
+
+private:
+    void SetupDisplay(const TDotDispModeDlg& dialog);
+    void InitialiseForm();
+    void InitialiseGame(const TDotDispModeDlg& dialog);
+    void AttractCamera(float dt);
+    void PlayCamera();
+    void PlayFrame(float dt);
+    void LevelEndTest();
+    void ShakeStep(float dt);
+
+    bool closed_ = false;
+};

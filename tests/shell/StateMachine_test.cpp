@@ -1,0 +1,314 @@
+#include "frame/DispMode.h"
+#include "frame/DotUtils.h"
+#include "platform/Clock.h"
+#include "platform/LogSink.h"
+#include "platform/Notifier.h"
+#include "platform/Window.h"
+#include "shell/Main.h"
+#include "tests/support/WorldFixture.h"
+#include "world/Objects.h"
+#include "world/typedefs.h"
+
+#include <gtest/gtest.h>
+
+using testsupport::ProbeObject;
+
+namespace {
+
+// The game form on a window with no screen, driven by a fake clock in fixed steps.
+class StateMachineTest : public testing::Test {
+protected:
+    void SetUp() override {
+        platform::SetLogSink(&log);
+        platform::SetNotifier(&notices);
+        platform::SetClock(&clock);
+        Shell() = TShellGlobals{};
+        form = std::make_unique<TGameForm>(window, choices);
+    }
+    void TearDown() override {
+        form.reset();
+        platform::SetClock(nullptr);
+        InitFrameTimer();
+        platform::SetNotifier(nullptr);
+        platform::SetLogSink(nullptr);
+    }
+
+    TGameState& World() { return *form->GameState; }
+    uint8_t State() { return World().State; }
+
+    // One frame of the given length.
+    void Frame(double ms) {
+        clock.Advance(ms);
+        bool done = true;
+        form->AppEventsIdle(done);
+        EXPECT_FALSE(done);
+    }
+    // Runs frames until the state differs from its value at the call; answers
+    // the seconds that took, or -1 after the limit.
+    double SecondsUntilStateLeaves(double stepMs, double limitSeconds) {
+        uint8_t start = State();
+        double t = 0;
+        while (t < limitSeconds) {
+            Frame(stepMs);
+            t += stepMs / 1000;
+            if (State() != start) return t;
+        }
+        return -1;
+    }
+    void StartGame() {
+        Frame(10); // attract set-up and title
+        form->NewGame();
+        ASSERT_EQ(State(), NewGameScreen);
+        Frame(2001);
+        ASSERT_EQ(State(), Playing);
+    }
+
+    platform::TMemoryLogSink log;
+    platform::TRecordingNotifier notices;
+    platform::FakeClock clock;
+    platform::TNullWindow window;
+    TDotDispModeDlg choices;
+    std::unique_ptr<TGameForm> form;
+};
+
+} // namespace
+
+TEST_F(StateMachineTest, StartsInTheAttractSetUpWithTheGameCamera) {
+    EXPECT_EQ(State(), AttractSetup);
+    EXPECT_TRUE(window.IsOpen());
+    EXPECT_EQ(World().CameraPitch, -60);
+    EXPECT_EQ(World().CameraHeight, 100);
+    EXPECT_EQ(World().Mixer, nullptr);
+    Frame(10);
+    EXPECT_EQ(State(), Title) << "the set-up passes to the title in the same frame";
+    EXPECT_EQ(window.Swaps, 1);
+}
+
+TEST_F(StateMachineTest, AttractSequenceRunsWithItsTimings) {
+    Frame(100);
+    ASSERT_EQ(State(), Title);
+    // Each row: the state left, and the seconds it lasted at 100 ms frames.
+    struct Step {
+        uint8_t from, to;
+        double seconds;
+    };
+    const double scroll = (8.0 * form->ScrollLineCount + World().VisibleHeight + 10) / 5 + 1;
+    const Step steps[] = {{Title, LogoLeaving, 15.0}, {LogoLeaving, TextScroller, 2.0}, {TextScroller, Title, scroll}};
+    for (const Step& s : steps) {
+        ASSERT_EQ(State(), s.from);
+        double t = SecondsUntilStateLeaves(100, 120);
+        EXPECT_NEAR(t, s.seconds, 0.21) << "state " << int(s.from);
+        EXPECT_EQ(State(), s.to) << "after state " << int(s.from) << " (the scroller's end goes through 2)";
+    }
+}
+
+TEST_F(StateMachineTest, AttractCameraLoopsOverTheBackdrop) {
+    Frame(10);
+    World().CameraPos.z = 10249;
+    Frame(100); // 40 units a second
+    EXPECT_NEAR(World().CameraPos.z, 10253 - 10253 - 750, 1e-3) << "jumps back once past 10250";
+    EXPECT_EQ(World().CameraPos.y, 100);
+}
+
+TEST_F(StateMachineTest, NewGameThenTheFirstLevel) {
+    Frame(10);
+    form->NewGame();
+    EXPECT_EQ(State(), NewGameScreen);
+    ASSERT_NE(World().Ship, nullptr);
+    EXPECT_TRUE(World().ShipListed());
+    EXPECT_EQ(World().Ship->Lives, 5);
+    EXPECT_FLOAT_EQ(World().Ship->GetShields(), 100);
+    EXPECT_EQ(World().Ship->Anchor.z, -30);
+    Frame(1000);
+    EXPECT_EQ(State(), NewGameScreen);
+    Frame(1001); // more than 2000 ms on the tick count
+    EXPECT_EQ(State(), Playing) << "7 to 14 to 8 in one frame";
+    EXPECT_EQ(form->Config->Level, 1);
+    EXPECT_EQ(form->Config->LevelLength, 7000);
+    EXPECT_EQ(World().MessageLines[0], "LEVEL 1");
+    EXPECT_EQ(World().Ship->Velocity.z, 50);
+    EXPECT_FLOAT_EQ(World().BlinkTimer, 5 - 1.001f) << "set at the level start, then one play frame";
+    EXPECT_EQ(form->BayState, 1);
+}
+
+TEST_F(StateMachineTest, PassingTheLevelEndBuildsTheNextLevel) {
+    StartGame();
+    World().Ship->Anchor.z = 7250;
+    Frame(20);
+    EXPECT_EQ(form->Config->Level, 1) << "the end lies beyond length + 250";
+    World().Ship->Anchor.z = 7251;
+    World().Ship->Position.z = 7300;
+    auto* probe = World().AddObject(std::make_unique<ProbeObject>(&World()));
+    probe->Position.z = 7400;
+    Frame(20);
+    EXPECT_EQ(State(), Playing);
+    EXPECT_EQ(form->Config->Level, 2);
+    EXPECT_EQ(World().MessageLines[0], "LEVEL 2");
+    // The world moved back to the start of the track with the ship ahead of its anchor.
+    EXPECT_EQ(World().Ship->Anchor.z, -750);
+    EXPECT_EQ(World().Ship->Position.z, -750 + 49);
+    EXPECT_EQ(probe->Position.z, 7400 - 8050);
+}
+
+TEST_F(StateMachineTest, LosingTheShipRunsThreeStatesInOneFrameAndRespawnsAfterTwoSeconds) {
+    StartGame();
+    auto* probe = static_cast<ProbeObject*>(World().AddObject(std::make_unique<ProbeObject>(&World())));
+    TShip* ship = World().Ship;
+    ship->Dead = 1;
+    probe->Moves = 0;
+    Frame(50);
+    EXPECT_EQ(State(), RespawnWait) << "8, then 10 (no nuke blast), then 9";
+    EXPECT_EQ(probe->Moves, 3) << "the world advanced in states 8, 10 and 9";
+    EXPECT_FALSE(World().ShipListed());
+    EXPECT_NEAR(World().BlinkTimer, 8 - 0.05 - 0.05, 1e-4) << "counted down in states 8 and 9";
+    double t = SecondsUntilStateLeaves(50, 10);
+    EXPECT_NEAR(t, 2.0, 0.06);
+    EXPECT_EQ(State(), Playing);
+    EXPECT_EQ(World().Ship, ship);
+    EXPECT_TRUE(World().ShipListed());
+    EXPECT_EQ(ship->Dead, 0);
+    EXPECT_FLOAT_EQ(ship->GetShields(), 100);
+}
+
+TEST_F(StateMachineTest, ANukeBlastHoldsTheShipDestroyedState) {
+    StartGame();
+    World().NukeTimer = 1;
+    World().Ship->Dead = 1;
+    Frame(50);
+    EXPECT_EQ(State(), ShipDestroyed);
+    double t = SecondsUntilStateLeaves(50, 5);
+    EXPECT_NEAR(t, 1.0, 0.06);
+    EXPECT_EQ(State(), RespawnWait);
+}
+
+TEST_F(StateMachineTest, LastLifeLostEndsInASixSecondGameOver) {
+    StartGame();
+    World().Ship->Lives = 0;
+    World().Ship->Dead = 1;
+    Frame(50);
+    EXPECT_EQ(State(), GameOver) << "8, 10, 9, 11, 12 in one frame";
+    EXPECT_EQ(World().Ship, nullptr);
+    double t = SecondsUntilStateLeaves(100, 20);
+    EXPECT_NEAR(t, 6.0, 0.11);
+    EXPECT_EQ(State(), Title) << "game over returns to the attract set-up, which passes to the title";
+}
+
+TEST_F(StateMachineTest, EndingTheGameInPlayGivesATwoSecondGameOver) {
+    StartGame();
+    World().SetState(GameOverSetup); // what Escape in play does
+    Frame(50);
+    EXPECT_EQ(State(), GameOver);
+    EXPECT_EQ(World().RespawnTimer, 2 - 0.05f) << "removing the listed ship reset the timer to 2";
+    EXPECT_EQ(World().Ship, nullptr);
+    EXPECT_TRUE(World().Others.empty());
+    double t = SecondsUntilStateLeaves(100, 20);
+    EXPECT_NEAR(t, 1.95, 0.11);
+}
+
+TEST_F(StateMachineTest, AShipLostOnTheFrameItPassesTheEndDoesNotChangeTheLevel) {
+    StartGame();
+    World().Ship->Anchor.z = 7300;
+    World().Ship->Dead = 1;
+    Frame(50);
+    EXPECT_EQ(form->Config->Level, 1);
+    EXPECT_EQ(State(), RespawnWait);
+    SecondsUntilStateLeaves(50, 5);
+    ASSERT_EQ(State(), Playing);
+    Frame(50);
+    EXPECT_EQ(form->Config->Level, 2) << "the level ends under the living ship";
+}
+
+TEST_F(StateMachineTest, HitsBelowFullShieldsShakeTheCamera) {
+    StartGame();
+    struct Case {
+        float before, after, amplitude;
+    };
+    for (const Case& c : {Case{100, 60, 10}, Case{60, 0, 20}, Case{150, 120, 0}, Case{50, 70, 0}}) {
+        World().ShakeTimer = 0;
+        World().ShakeAmplitude = 0;
+        TShip* ship = World().Ship;
+        ship->SetShields(c.before);
+        auto* hitter = static_cast<ProbeObject*>(World().AddObject(std::make_unique<ProbeObject>(&World())));
+        hitter->OnMove = [ship, c](ProbeObject& self) {
+            ship->SetShields(c.after);
+            self.OnMove = nullptr;
+        };
+        Frame(10);
+        EXPECT_FLOAT_EQ(World().ShakeAmplitude, c.amplitude) << c.before << " to " << c.after;
+        if (c.amplitude > 0) EXPECT_NEAR(World().ShakeTimer, 1 - 0.01, 1e-4);
+        if (ship->Dead || ship->GetShields() <= 0) ship->SetShields(100);
+    }
+}
+
+TEST_F(StateMachineTest, ShakeSwingsAlongZAndKeepsItsLastOffset) {
+    StartGame();
+    World().ShakeTimer = 1;
+    World().ShakeClock = 0;
+    World().ShakeAmplitude = 10;
+    Frame(1000.0 / 32); // an eighth of the 8 Hz swing's period... a quarter: sin(pi/2)
+    EXPECT_NEAR(World().ShakeOffset.z, 1.0 * 10, 1e-3);
+    for (int i = 0; i < 40; ++i) Frame(1000.0 / 32);
+    EXPECT_EQ(World().ShakeTimer, 0);
+    float last = World().ShakeOffset.z;
+    Frame(100);
+    EXPECT_EQ(World().ShakeOffset.z, last);
+}
+
+TEST_F(StateMachineTest, CameraHeightEasesToItsTargetAndStops) {
+    StartGame();
+    World().TargetCameraHeight = 80;
+    World().CameraHeightChanging = 1;
+    double t = 0;
+    while (World().CameraHeightChanging && t < 10) {
+        Frame(100);
+        t += 0.1;
+    }
+    EXPECT_NEAR(t, 2.0, 0.11);
+    EXPECT_EQ(World().CameraHeight, 80);
+    EXPECT_NEAR(World().CameraPos.y, World().Ship->Anchor.y + 80, 1e-4);
+}
+
+TEST_F(StateMachineTest, CaptionShowsTheMeanFrameRateEvery25Frames) {
+    for (int i = 0; i < 24; ++i) Frame(20);
+    EXPECT_EQ(window.Caption(), "Mirvolan");
+    Frame(20);
+    EXPECT_EQ(window.Caption(), "Mirvolan -- 50 fps");
+    // A frame of no measurable time has no rate and is left out of the mean.
+    for (int i = 0; i < 12; ++i) Frame(10);
+    Frame(0);
+    for (int i = 0; i < 13; ++i) Frame(40);
+    EXPECT_EQ(window.Caption(), "Mirvolan -- 61 fps") << "(12 x 100 + 13 x 25) / 25";
+}
+
+TEST_F(StateMachineTest, StartUpTimeIsNotTheFirstFramesTimeStep) {
+    // A window that closes itself after a few frames.
+    struct ClosingWindow : platform::TNullWindow {
+        void PumpEvents(platform::IWindowEvents& events) override {
+            if (++Pumps == 3) events.OnClose();
+        }
+        int Pumps = 0;
+    };
+    platform::FakeClock slow;
+    ClosingWindow closing;
+    platform::SetClock(&slow);
+    auto game = std::make_unique<TGameForm>(closing, choices);
+    slow.Advance(60000); // a minute of loading and key waits
+    game->ShowModal();
+    EXPECT_TRUE(game->Closed());
+    EXPECT_EQ(closing.Swaps, 2);
+    EXPECT_EQ(game->GameState, nullptr) << "closing frees the world";
+    platform::SetClock(&clock);
+}
+
+TEST_F(StateMachineTest, FireHeldKeepsTheFrameCountAndDifficultyChoiceZeroesIt) {
+    Frame(10);
+    Frame(10);
+    Frame(10);
+    int frames = World().FramesInState;
+    EXPECT_GT(frames, 0);
+    World().SetStateOnly(FireHeld);
+    Frame(10);
+    EXPECT_EQ(World().FramesInState, frames + 1);
+    World().SetState(DifficultyChoice);
+    EXPECT_EQ(World().FramesInState, 0);
+}

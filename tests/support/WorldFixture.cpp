@@ -1,0 +1,34 @@
+#include "tests/support/WorldFixture.h"
+
+#include "frame/DotUtils.h"
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace testsupport {
+
+void WorldFixture::SetUp() {
+    platform::SetLogSink(&Log);
+    platform::SetNotifier(&Notices);
+    platform::SetClock(&Clock);
+    InitFrameTimer();
+    auto* info = testing::UnitTest::GetInstance()->current_test_info();
+    std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                   ("mirvolan_world_" + std::to_string(::getpid()) + "_" + info->test_suite_name() +
+                                    "_" + info->name());
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    BaseFolder = folder.string() + "/";
+    World = std::make_unique<TGameState>(BaseFolder, 0);
+}
+
+void WorldFixture::TearDown() {
+    World.reset();
+    std::filesystem::remove_all(BaseFolder);
+    platform::SetClock(nullptr);
+    InitFrameTimer();
+    platform::SetNotifier(nullptr);
+    platform::SetLogSink(nullptr);
+}
+
+} // namespace testsupport

@@ -1,0 +1,75 @@
+#pragma once
+// The root of every game thing: position, velocity, size, colour, one sprite
+// instance, the bounding box from its model, its transform and box collision;
+// and the per-frame protocol of the moving things.
+#include "frame/DotMath.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class TGameState;
+class TSpriteInstance;
+class TSpritePrototype;
+class TACObject;
+
+class TBasicOBject {
+public:
+    explicit TBasicOBject(TGameState* gameState);
+    virtual ~TBasicOBject();
+    TBasicOBject(const TBasicOBject&) = delete;
+    TBasicOBject& operator=(const TBasicOBject&) = delete;
+
+    virtual void Draw();
+    virtual bool Collides(TBasicOBject* Other);
+
+    float GetShields() const;
+    void SetShields(float Value);
+    bool IsOffScreen(float Margin) const;
+    void DatumPosition(const TACObject* Datum, TVector3& P) const;
+    int32_t ComputeBounds();
+    // Binds the named prototype with a shared model; 0, or -1 when there is no
+    // database, no such sprite, or no instance could be made.
+    int32_t SetSprite(const std::string& Name);
+    // 0, or -1 when no instance could be made (the old one stays).
+    int32_t SetSpritePrototype(TSpritePrototype* Prototype);
+    // Binds the named prototype with a model of its own.
+    int32_t SetSpriteCopy(const std::string& Name);
+    // Replaces Sprite by an own-model instance of Instance's prototype with its variable values.
+    int32_t CopySprite(const TSpriteInstance* Instance);
+    void ApplyTransform();
+
+    TGameState* GameState;
+    TVector3 Position;
+    TVector3 Velocity;
+    TVector3 Size;
+    float MaxExtent = 0;
+    TVector3 BoundsMin;
+    TVector3 BoundsMax;
+    TVector4 Colour;
+    std::unique_ptr<TSpriteInstance> Sprite;
+    uint8_t Category = 0; // 1 alien, 2 weapon, 3 ship, 4 power-up, 0 other
+    uint8_t Collidable = 1;
+    TVector3 Scale{1, 1, 1};
+    std::array<float, 16> ModelMatrix{};
+    float MaxShields = 0;
+
+protected:
+    // The object's class name for log lines ("TNasty1").
+    std::string ClassName() const;
+    bool HasModel() const;
+};
+
+class TBasicSpriteObject : public TBasicOBject {
+public:
+    using TBasicOBject::TBasicOBject;
+
+    virtual void Update(float dt);
+    virtual void Move(float dt);
+    virtual bool TakeDamage(TBasicOBject* Source, float Amount);
+    virtual void Kill();
+    virtual void Explode();
+
+    uint8_t Dead = 0;
+};

@@ -1,0 +1,92 @@
+#include "world/GameState.h"
+
+#include "assets/TextureManager.h"
+#include "frame/Logger.h"
+#include "platform/Files.h"
+#include "platform/IniFile.h"
+#include "platform/Text.h"
+#include "sound/SoundMixer.h"
+
+#include <exception>
+
+namespace {
+
+// Upper case, without the extension: "Wall.bmp" names WALL, "crunch2.wav" CRUNCH2.
+std::string NameWithoutExtension(const std::string& name) {
+    std::string upper = platform::UpperCase(name);
+    size_t dot = upper.rfind('.');
+    return dot == std::string::npos ? upper : upper.substr(0, dot);
+}
+
+bool EndsWithNoCase(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && platform::SameText(s.substr(s.size() - tail.size()), tail);
+}
+
+} // namespace
+
+uint8_t TGameState::LoadTextures() {
+    try {
+        platform::TIniFile list(BasePath + "Textures\\Game\\Textures.ini");
+        for (const std::string& section : list.SectionNames()) {
+            std::string name = NameWithoutExtension(section);
+            std::string texture = list.ReadString(section, "texture", "");
+            std::string alpha = list.ReadString(section, "alpha", "");
+            bool selfMasked = platform::SameText(list.ReadString(section, "selfmasked", "FALSE"), "TRUE");
+            int32_t threshold = list.ReadInteger(section, "SelfMaskThreshold", 30);
+            if (Textures->LoadTexture(name, texture, alpha, selfMasked ? 2 : 0, threshold)) continue;
+            if (Textures->LastError < 2) {
+                LoggerWin().Log("Cannot get valid texture handle from OpenGL", 2);
+                return 5;
+            }
+            if (Textures->LastError == 2) {
+                LoggerWin().Log("Texture \"" + texture + "\" cannot be found.", 2);
+                return 4;
+            }
+            // Any other detail is no error the texture list knows; report it
+            // as a failure rather than let the start-up go on without the texture.
+            LoggerWin().Log("Texture \"" + texture + "\" could not be loaded.", 2);
+            return 5;
+        }
+    } catch (const std::exception&) {
+        return 2;
+    }
+    return 0;
+}
+
+uint8_t TGameState::PrecacheSounds() {
+    try {
+        for (const std::string& file : platform::ListFiles(BasePath + "sounds"))
+            if (EndsWithNoCase(file, ".wav")) GetSound(file);
+    } catch (const std::exception&) {
+        LoggerWin().Log("Exception during sound precaching", 2);
+        return 3;
+    }
+    return 0;
+}
+
+TGameSound* TGameState::GetSound(const std::string& Name) {
+    std::string key = NameWithoutExtension(Name);
+    for (const auto& sound : SoundCache)
+        if (sound->Name == key) return sound.get();
+    std::string path = BasePath + "sounds\\" + key + ".wav";
+    if (!platform::FileExists(path)) {
+        LoggerWin().Log("Sound \"" + key + "\" cannot be found in sound cache", 1);
+        return nullptr;
+    }
+    auto sound = std::make_unique<TGameSound>();
+    sound->Name = key;
+    if (!platform::ReadWholeFile(path, sound->Data)) return nullptr;
+    SoundCache.push_back(std::move(sound));
+    return SoundCache.back().get();
+}
+
+int32_t TGameState::PlaySound(TGameSound* Sound, float Delay) {
+    if (!Sound || !Mixer) return -1;
+    Mixer->PlaySound(Sound->Data, Delay);
+    return 0;
+}
+
+float TGameState::SoundLength(TGameSound* Sound) {
+    if (!Sound || !Mixer) return 0;
+    return Mixer->SoundDuration(Sound->Data);
+}

@@ -1,0 +1,8 @@
+#pragma once
+// Missiles: homing and unguided.
+#include "world/Weapons.h"
+
+class THomingMissile : public TBasicWeapon {
+public:
+    using TBasicWeapon::TBasicWeapon;
+};
