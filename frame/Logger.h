@@ -2,5 +2,94 @@
 // The status log every subsystem writes to. LoggerWin() is the status window
 // once it exists, the platform's memory sink before that and in tests.
 #include "platform/LogSink.h"
+#include "platform/LogWindow.h"
 
-inline platform::ILogSink& LoggerWin() { return platform::LogSink(); }
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+inline platform::ILogSink& LoggerWin() {
+    return platform::LogSink();
+}
+
+// The status window: the program's log. It keeps the lines it is given, counts
+// them by severity so the game can decide after loading whether to go on, and
+// writes them to MIRVOLAN.LOG whenever it closes. Its lines and counters last
+// for the whole run of the program.
+class TLoggerWin : public platform::ILogSink, private platform::ILogWindowEvents {
+public:
+    // The name of the file written at every close.
+    static constexpr const char* LogFileName = "MIRVOLAN.LOG";
+
+    explicit TLoggerWin(std::unique_ptr<platform::ILogWindow> view);
+    ~TLoggerWin() override;
+    TLoggerWin(const TLoggerWin&) = delete;
+    TLoggerWin& operator=(const TLoggerWin&) = delete;
+
+    // Level 0 is a plain line, 1 a warning, 2 a fatal error; any other level
+    // adds the line as it is and counts nothing. Returns the new line's index.
+    int32_t Log(const std::string& msg, uint8_t level) override;
+    // Extends line index with two spaces and text (levels 0 to 2, counted) or
+    // with the text alone (other levels, not counted).
+    void AppendToLine(int32_t index, const std::string& text, uint8_t level) override;
+    // Keeps the window's events moving until a character key is pressed in it,
+    // or until it is closed or hidden (then no key could ever arrive).
+    void WaitForKey() override;
+
+    int32_t InfoCount() const { return InfoCount_; }
+    int32_t WarningCount() const override { return WarningCount_; }
+    int32_t FatalCount() const override { return FatalCount_; }
+    uint8_t WaitingForKey() const { return WaitingForKey_; }
+    const std::vector<std::string>& Lines() const { return lines_; }
+
+    void Show();
+    void Hide();
+    bool IsShown() const;
+    void BringToFront();
+    void SendToBack();
+    // Every close, whoever asks for it, writes the log file and hides the
+    // window; the counters stay as they are.
+    void Close();
+
+    // The menu's "Save Log" and "Exit".
+    void SaveLog1Click();
+    void Exit1Click();
+
+    // Where MIRVOLAN.LOG goes. By default the folder of the settings file (the
+    // program's folder) or, where that is not writable, the state folder.
+    void SetLogFolder(std::string folder) { logFolder_ = std::move(folder); }
+    std::string LogFilePath() const;
+
+    // Puts the desktop's own display mode back; set by the display code.
+    std::function<void()> RestoreDisplay = [] {};
+    // Ends the program; tests replace it.
+    std::function<void()> ExitProgram;
+
+private:
+    void FormClose();
+    void FormKeyPress(char key);
+    // Writes every line to path, replacing the file; a failure is reported on
+    // standard error and gives false.
+    bool WriteLines(const std::string& path) const;
+    void Count(uint8_t level);
+
+    void OnKeyPress(char ch) override { FormKeyPress(ch); }
+    void OnClose() override { Close(); }
+    void OnSaveLog() override { SaveLog1Click(); }
+    void OnExit() override { Exit1Click(); }
+
+    int32_t InfoCount_ = 0;
+    int32_t WarningCount_ = 0;
+    int32_t FatalCount_ = 0;
+    uint8_t WaitingForKey_ = 0;
+
+    std::unique_ptr<platform::ILogWindow> view_;
+    std::vector<std::string> lines_;
+    std::string logFolder_;
+};
+
+// Makes the one status window on the screen (the first call; later calls give
+// the same window) and installs it as the log every subsystem writes to.
+TLoggerWin& CreateLoggerWin();

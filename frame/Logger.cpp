@@ -1,0 +1,190 @@
+#include "frame/Logger.h"
+
+#include "platform/Files.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+const char* const SaveTitle = "Save Log";
+const char* const SaveFilter = "Text Files|*.txt";
+const char* const SaveDefaultExt = ".TXT";
+
+const char* PrefixOf(uint8_t level) {
+    switch (level) {
+    case 1:
+        return "WARNING: ";
+    case 2:
+        return "FATAL: ";
+    default:
+        return "";
+    }
+}
+
+// A line break inside a message starts a new line of the log, as it would in
+// any text box; CR LF, LF and a lone CR all count as one break.
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines(1);
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            lines.emplace_back();
+        } else {
+            lines.back() += c;
+        }
+    }
+    return lines;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i) text += (i ? "\n" : "") + lines[i];
+    return text;
+}
+
+// A name typed without an extension gets the dialog's default one.
+std::string WithDefaultExtension(const std::string& name, const std::string& ext) {
+    size_t slash = name.find_last_of('/');
+    size_t base = slash == std::string::npos ? 0 : slash + 1;
+    if (name.find('.', base) != std::string::npos) return name;
+    return name + ext;
+}
+
+} // namespace
+
+TLoggerWin::TLoggerWin(std::unique_ptr<platform::ILogWindow> view)
+    : ExitProgram([] { std::exit(0); }), view_(std::move(view)) {
+    view_->SetListener(this);
+}
+
+TLoggerWin::~TLoggerWin() {
+    view_->SetListener(nullptr);
+    if (&platform::LogSink() == this) platform::SetLogSink(nullptr);
+}
+
+void TLoggerWin::Count(uint8_t level) {
+    switch (level) {
+    case 0:
+        ++InfoCount_;
+        break;
+    case 1:
+        ++WarningCount_;
+        break;
+    case 2:
+        ++FatalCount_;
+        break;
+    default:
+        break;
+    }
+}
+
+int32_t TLoggerWin::Log(const std::string& msg, uint8_t level) {
+    std::vector<std::string> parts = SplitLines(PrefixOf(level) + msg);
+    view_->AppendLine(JoinLines(parts));
+    for (auto& part : parts) lines_.push_back(std::move(part));
+    Count(level);
+    return static_cast<int32_t>(lines_.size()) - 1;
+}
+
+void TLoggerWin::AppendToLine(int32_t index, const std::string& text, uint8_t level) {
+    // A line that does not exist has nothing to extend; the severity still counts.
+    if (index >= 0 && index < static_cast<int32_t>(lines_.size())) {
+        auto at = lines_.begin() + index;
+        std::vector<std::string> parts = SplitLines(*at + (level <= 2 ? "  " : "") + text);
+        view_->ReplaceLine(index, JoinLines(parts));
+        *at = std::move(parts[0]);
+        lines_.insert(at + 1, parts.begin() + 1, parts.end());
+    }
+    if (level <= 2) Count(level);
+}
+
+void TLoggerWin::WaitForKey() {
+    WaitingForKey_ = 1;
+    while (WaitingForKey_ != 0 && view_->IsShown()) view_->PumpEvents();
+    WaitingForKey_ = 0;
+}
+
+void TLoggerWin::FormKeyPress(char key) {
+    if (WaitingForKey_ != 0) WaitingForKey_ = 0;
+}
+
+void TLoggerWin::Show() {
+    view_->Show();
+}
+void TLoggerWin::Hide() {
+    view_->Hide();
+}
+bool TLoggerWin::IsShown() const {
+    return view_->IsShown();
+}
+void TLoggerWin::BringToFront() {
+    view_->BringToFront();
+}
+void TLoggerWin::SendToBack() {
+    view_->SendToBack();
+}
+
+void TLoggerWin::Close() {
+    FormClose();
+    view_->Hide();
+}
+
+void TLoggerWin::FormClose() {
+    WriteLines(LogFilePath());
+}
+
+std::string TLoggerWin::LogFilePath() const {
+    std::string folder = logFolder_;
+    if (folder.empty()) {
+        folder = platform::ProgramFolder();
+        if (!platform::FolderWritable(folder)) folder = platform::StateFolder();
+    }
+    if (folder.back() != '/') folder += '/';
+    return folder + LogFileName;
+}
+
+bool TLoggerWin::WriteLines(const std::string& path) const {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    bool ok = file != nullptr;
+    for (size_t i = 0; ok && i < lines_.size(); ++i) {
+        ok = std::fwrite(lines_[i].data(), 1, lines_[i].size(), file) == lines_[i].size() &&
+             std::fputc('\n', file) != EOF;
+    }
+    int error = errno;
+    if (file && std::fclose(file) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok)
+        std::fprintf(stderr, "Mirvolan: could not write the log to %s: %s\n", path.c_str(),
+                     std::strerror(error));
+    return ok;
+}
+
+void TLoggerWin::SaveLog1Click() {
+    std::optional<std::string> name = view_->AskSaveFileName(SaveTitle, SaveFilter);
+    if (name && !name->empty()) WriteLines(WithDefaultExtension(*name, SaveDefaultExt));
+}
+
+void TLoggerWin::Exit1Click() {
+    // Leaving the screen in the game's display mode would strand the user in
+    // it, so the desktop's mode comes back before the program ends.
+    if (RestoreDisplay) RestoreDisplay();
+    if (ExitProgram)
+        ExitProgram();
+    else
+        std::exit(0);
+}
+
+TLoggerWin& CreateLoggerWin() {
+    // The memory sink must outlive the window, which uninstalls itself at exit.
+    platform::LogSink();
+    static std::unique_ptr<TLoggerWin> window;
+    if (!window) window = std::make_unique<TLoggerWin>(platform::CreateFltkLogWindow());
+    platform::SetLogSink(window.get());
+    return *window;
+}

@@ -1,0 +1,243 @@
+#include "frame/Logger.h"
+
+#include "platform/Files.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using platform::TFakeLogWindow;
+using Event = TFakeLogWindow::TEvent;
+using Kind = TFakeLogWindow::TEventKind;
+
+namespace {
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class LoggerWinTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "mirvolan_logger_XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        auto view = std::make_unique<TFakeLogWindow>();
+        fake = view.get();
+        win = std::make_unique<TLoggerWin>(std::move(view));
+        win->SetLogFolder(folder.string());
+        win->ExitProgram = [this] { events.push_back("exit"); };
+    }
+    void TearDown() override {
+        win.reset();
+        fs::remove_all(folder);
+    }
+    struct Counts {
+        int32_t Info, Warning, Fatal;
+        bool operator==(const Counts&) const = default;
+    };
+    Counts CountsNow() const { return {win->InfoCount(), win->WarningCount(), win->FatalCount()}; }
+
+    fs::path folder;
+    TFakeLogWindow* fake = nullptr;
+    std::unique_ptr<TLoggerWin> win;
+    std::vector<std::string> events;
+};
+
+TEST_F(LoggerWinTest, LogPrefixesAndCountsByLevel) {
+    struct Case {
+        uint8_t Level;
+        std::string Msg, Line;
+        Counts After;
+    };
+    const Case cases[] = {
+        {0, "Create Game Engine", "Create Game Engine", {1, 0, 0}},
+        {0, "", "", {2, 0, 0}}, // an empty line is a line and counts
+        {1, "Sound file missing", "WARNING: Sound file missing", {2, 1, 0}},
+        {2, "Error loading Mesh", "FATAL: Error loading Mesh", {2, 1, 1}},
+        {3, "level three", "level three", {2, 1, 1}},
+        {255, "level 255", "level 255", {2, 1, 1}},
+        {1,
+         "Warnings detected.  Reinstallation may be required",
+         "WARNING: Warnings detected.  Reinstallation may be required",
+         {2, 2, 1}},
+    };
+    int32_t expectedIndex = 0;
+    std::vector<std::string> expectedLines;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.Level) + " \"" + c.Msg + "\"");
+        EXPECT_EQ(win->Log(c.Msg, c.Level), expectedIndex++);
+        expectedLines.push_back(c.Line);
+        EXPECT_EQ(win->Lines(), expectedLines);
+        EXPECT_EQ(fake->Lines, expectedLines);
+        EXPECT_EQ(CountsNow(), c.After);
+    }
+}
+
+TEST_F(LoggerWinTest, AppendToLineJoinsByLevelAndCountsOnlyTheThreeLevels) {
+    struct Case {
+        uint8_t Level;
+        std::string Line;
+        Counts Added;
+    };
+    const Case cases[] = {
+        {0, "step  [DONE]", {1, 0, 0}}, {1, "step  [DONE]", {0, 1, 0}}, {2, "step  [DONE]", {0, 0, 1}},
+        {3, "step[DONE]", {0, 0, 0}},   {200, "step[DONE]", {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.Level));
+        int32_t index = win->Log("step", 3); // level 3 so the line itself counts nothing
+        Counts before = CountsNow();
+        win->AppendToLine(index, "[DONE]", c.Level);
+        EXPECT_EQ(win->Lines().back(), c.Line);
+        EXPECT_EQ(fake->Lines.back(), c.Line);
+        Counts after = CountsNow();
+        EXPECT_EQ(
+            (Counts{after.Info - before.Info, after.Warning - before.Warning, after.Fatal - before.Fatal}),
+            c.Added);
+    }
+}
+
+TEST_F(LoggerWinTest, AppendToAnEarlierLineChangesThatLineOnly) {
+    int32_t step = win->Log("Preloading All Models", 0);
+    win->Log("Cannot find texture", 1);
+    win->Log("Loading mesh", 0);
+    win->AppendToLine(step, "[DONE]", 0);
+    const std::vector<std::string> expected = {"Preloading All Models  [DONE]",
+                                               "WARNING: Cannot find texture", "Loading mesh"};
+    EXPECT_EQ(win->Lines(), expected);
+    EXPECT_EQ(fake->Lines, expected);
+    EXPECT_EQ(CountsNow(), (Counts{3, 1, 0}));
+}
+
+TEST_F(LoggerWinTest, LineBreaksInAMessageStartNewLines) {
+    EXPECT_EQ(win->Log("Could not set the requested pixel format.\r\nPlease try again.", 2), 1);
+    EXPECT_EQ(win->Log("after", 0), 2);
+    win->AppendToLine(0, "x\ny", 0); // the break goes in after the existing line's text
+    const std::vector<std::string> expected = {"FATAL: Could not set the requested pixel format.  x", "y",
+                                               "Please try again.", "after"};
+    EXPECT_EQ(win->Lines(), expected);
+    EXPECT_EQ(fake->Lines, expected);
+    EXPECT_EQ(CountsNow(), (Counts{2, 0, 1})); // one call, one count, however many lines
+}
+
+TEST_F(LoggerWinTest, AppendToAMissingLineChangesNothingButStillCounts) {
+    win->Log("only line", 0);
+    win->AppendToLine(1, "[DONE]", 1);
+    win->AppendToLine(-1, "[DONE]", 0);
+    EXPECT_EQ(win->Lines(), std::vector<std::string>{"only line"});
+    EXPECT_EQ(fake->Lines, std::vector<std::string>{"only line"});
+    EXPECT_EQ(CountsNow(), (Counts{2, 1, 0}));
+}
+
+TEST_F(LoggerWinTest, WaitForKeyEndsOnACharacterKey) {
+    win->Show();
+    fake->Deliver({Kind::KeyPress, 'a'}); // a key before the wait does not count for it
+    fake->Queue({Kind::SaveLog});         // other events go on being handled meanwhile
+    fake->Queue({Kind::KeyPress, '\r'});
+    win->WaitForKey();
+    EXPECT_EQ(fake->Pumps, 2);
+    EXPECT_EQ(fake->SaveQuestions.size(), 1u);
+    EXPECT_EQ(win->WaitingForKey(), 0);
+    EXPECT_TRUE(win->IsShown());
+}
+
+TEST_F(LoggerWinTest, WaitForKeyEndsWhenTheWindowIsClosedOrWasNeverShown) {
+    win->Log("Fatal Errors Detected - Mirvolan cannot continue", 0);
+    win->WaitForKey(); // hidden: no key can arrive, so there is nothing to wait for
+    EXPECT_EQ(fake->Pumps, 0);
+
+    win->Show();
+    fake->Queue({Kind::Close});
+    win->WaitForKey();
+    EXPECT_EQ(fake->Pumps, 1);
+    EXPECT_FALSE(win->IsShown());
+    EXPECT_EQ(win->WaitingForKey(), 0);
+    EXPECT_EQ(ReadFile(folder / "MIRVOLAN.LOG"), "Fatal Errors Detected - Mirvolan cannot continue\n");
+}
+
+TEST_F(LoggerWinTest, EveryCloseWritesTheLogFileAndReplacesTheLastOne) {
+    win->Show();
+    win->Log("Boot Sequence:", 0);
+    win->Log("missing sound", 1);
+    win->Close();
+    EXPECT_FALSE(win->IsShown());
+    EXPECT_EQ(ReadFile(folder / "MIRVOLAN.LOG"), "Boot Sequence:\nWARNING: missing sound\n");
+
+    win->Show();
+    win->Log("Shutdown Date/Time: ", 0);
+    fake->Deliver({Kind::Close}); // the close button closes the same way
+    EXPECT_FALSE(win->IsShown());
+    EXPECT_EQ(ReadFile(folder / "MIRVOLAN.LOG"),
+              "Boot Sequence:\nWARNING: missing sound\nShutdown Date/Time: \n");
+    EXPECT_EQ(CountsNow(), (Counts{2, 1, 0}));
+    EXPECT_EQ(win->LogFilePath(), (folder / "MIRVOLAN.LOG").string());
+}
+
+TEST_F(LoggerWinTest, FailedWritesAreReportedOnStandardError) {
+    win->Log("line", 0);
+    win->SetLogFolder((folder / "no" / "such" / "folder").string());
+    testing::internal::CaptureStderr();
+    EXPECT_NO_THROW(win->Close());
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("no/such/folder/MIRVOLAN.LOG"), std::string::npos) << err;
+
+    fs::create_directory(folder / "taken.txt");
+    fake->ChosenFileName = (folder / "taken.txt").string(); // a folder is no file to write
+    testing::internal::CaptureStderr();
+    EXPECT_NO_THROW(fake->Deliver({Kind::SaveLog}));
+    err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("taken.txt"), std::string::npos) << err;
+    EXPECT_TRUE(fs::is_directory(folder / "taken.txt"));
+}
+
+TEST_F(LoggerWinTest, SaveLogWritesTheLinesToTheChosenFile) {
+    win->Log("first", 0);
+    win->Log("second", 2);
+    fake->ChosenFileName = (folder / "saved.txt").string();
+    fake->Deliver({Kind::SaveLog});
+    ASSERT_EQ(fake->SaveQuestions.size(), 1u);
+    EXPECT_EQ(fake->SaveQuestions[0].Title, "Save Log");
+    EXPECT_EQ(fake->SaveQuestions[0].Filter, "Text Files|*.txt");
+    EXPECT_EQ(ReadFile(folder / "saved.txt"), "first\nFATAL: second\n");
+
+    fake->ChosenFileName = (folder / "noext").string(); // the default extension is added
+    win->SaveLog1Click();
+    EXPECT_EQ(ReadFile(folder / "noext.TXT"), "first\nFATAL: second\n");
+
+    fake->ChosenFileName.reset(); // cancelled: nothing is written
+    win->SaveLog1Click();
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
+}
+
+TEST_F(LoggerWinTest, ExitRestoresTheDisplayBeforeEnding) {
+    win->Log("line", 0);
+    win->RestoreDisplay = [this] { events.push_back("restore"); };
+    fake->Deliver({Kind::Exit});
+    EXPECT_EQ(events, (std::vector<std::string>{"restore", "exit"}));
+    EXPECT_FALSE(fs::exists(folder / "MIRVOLAN.LOG")); // exit is not a close
+}
+
+TEST_F(LoggerWinTest, UninstallsItselfAsTheLogWhenDestroyed) {
+    platform::SetLogSink(win.get());
+    EXPECT_EQ(&LoggerWin(), win.get());
+    const platform::ILogSink* gone = win.get();
+    win.reset();
+    EXPECT_NE(&LoggerWin(), gone); // the memory sink again, never a freed window
+}
+
+TEST(LoggerWinFolder, LogGoesBesideTheSettingsFileWhenWritable) {
+    TLoggerWin win(std::make_unique<TFakeLogWindow>());
+    std::string expected = platform::FolderWritable(platform::ProgramFolder()) ? platform::ProgramFolder()
+                                                                               : platform::StateFolder();
+    EXPECT_EQ(win.LogFilePath(), expected + "MIRVOLAN.LOG");
+}
+
+} // namespace
