@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+struct TPicture;
+}
+
 class TGameTexture {
 public:
     std::string Name; // upper case
@@ -22,9 +26,11 @@ public:
 
     // The texture of that name, loaded when not cached yet; nothing on failure,
     // LastError telling why. File names are relative to Textures/Game/; Mode 0
-    // opaque, 1 alpha from the mask, 2 alpha from Threshold.
-    TGameTexture* LoadTexture(const std::string& Name, const std::string& FileName, const std::string& MaskFileName,
-                              uint8_t Mode, int32_t Threshold);
+    // opaque, 1 alpha from the mask, 2 alpha from Threshold. A picture or mask
+    // file that exists but cannot be decoded raises platform::EImageError.
+    // Needs a current OpenGL context.
+    TGameTexture* LoadTexture(const std::string& Name, const std::string& FileName,
+                              const std::string& MaskFileName, uint8_t Mode, int32_t Threshold);
     TGameTexture* FindTexture(const std::string& Name) const;
 
     std::string BaseFolder;
@@ -32,3 +38,14 @@ public:
     // 0 none (also an unusable picture), 1 no OpenGL texture object, 2 no such file.
     uint8_t LastError = 0;
 };
+
+// One pixel in the texture's memory order: bytes R, G, B, A.
+uint32_t PackRGBA(uint8_t r, uint8_t g, uint8_t b, uint8_t a);
+
+// The texture's pixels from a decoded picture, alpha by Mode: 0 opaque; 1 the
+// blue value of the mask pixel at the same place; 2 opaque where R, G or B is
+// above Threshold, else clear. Any other mode is opaque. Where the mask has no
+// pixel (no mask, or a smaller one) the texture stays opaque: a mask that does
+// not cover its picture never reads outside itself.
+std::vector<uint32_t> ComposeTexturePixels(const platform::TPicture& picture, const platform::TPicture& mask,
+                                           uint8_t Mode, int32_t Threshold);
