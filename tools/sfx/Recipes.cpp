@@ -37,6 +37,7 @@ TSound Zap(uint64_t seed, double length, double from, double to, double detune, 
         x = f.Low(x, Glide(t, bright, 600, length), 0.35, Fx);
         s.S[i] = x * AttackDecay(t, 0.003, length * 0.35);
     }
+    FadeOut(s, 0.02); // parts are layered, so each must end on silence itself
     return s;
 }
 
@@ -45,7 +46,7 @@ TSound Boom(uint64_t seed, double length, double cutFrom, double cutTo, double t
             double thumpTo, double crackle) {
     TSound s(Fx, length);
     TRng rng(seed);
-    TFilter f1, f2;
+    TFilter f1, f2, f3;
     TOsc thump;
     double brown = 0;
     for (size_t i = 0; i < s.Frames(); ++i) {
@@ -54,12 +55,14 @@ TSound Boom(uint64_t seed, double length, double cutFrom, double cutTo, double t
         brown = std::clamp(brown * 0.985 + white * 0.12, -1.0, 1.0);
         double cut = Glide(t, cutFrom, cutTo, length * 0.7);
         float n = f2.Low(f1.Low(float(0.6 * white + 0.9 * brown), cut, 0.1, Fx), cut * 1.3, 0.1, Fx);
-        // Sparse sharp clicks make it crunch rather than hiss.
-        if (rng.Uniform() < crackle * Decay(t, tau * 0.6)) n += rng.Bipolar() * 1.5f;
+        // Sparse clicks make it crunch rather than hiss; they darken with the blast.
+        float click = rng.Uniform() < crackle * Decay(t, tau * 0.6) ? rng.Bipolar() * 3.0f : 0.0f;
+        n += f3.Low(click, std::min(9000.0, cut * 2.5), 0.1, Fx);
         float body = n * AttackDecay(t, 0.004, tau);
         float th = thump.Sine(Glide(t, thumpFrom, thumpTo, 0.35), Fx) * AttackDecay(t, 0.002, 0.16);
         s.S[i] = body * 1.4f + th * 0.9f;
     }
+    FadeOut(s, 0.05);
     return s;
 }
 
@@ -102,11 +105,11 @@ TSound MegaLaser() {
         double wob = 1 + 0.03 * lfo.Sine(7.5, Fx);
         float beam = 0.5f * b1.Saw(110 * wob, Fx) + 0.4f * b2.Saw(166 * wob, Fx) + 0.3f * b3.Square(221, Fx);
         beam = f.Low(beam, 900 + 700 * std::sin(2 * Pi * 1.7 * t), 0.55, Fx);
-        float hiss = nf.Band(rng.Bipolar(), 3500, 0.3, Fx) * 0.35f;
+        float hiss = nf.Band(rng.Bipolar(), 3000, 0.6, Fx) * 0.15f;
         float env = Adsr(t - 0.25, 0.06, 0.2, 0.75, 0.6, 2.45);
         s.S[i] = charge * 0.45f + (beam + hiss) * env;
     }
-    Saturate(s, 1.6);
+    Saturate(s, 1.3);
     return Finish(s, 0.85, 0.05);
 }
 
@@ -267,6 +270,7 @@ TSound Bell(double freq, double length) {
                   0.3f * c.Triangle(freq * 2, Fx) * Decay(t, 0.15);
         s.S[i] = x * AttackDecay(t, 0.002, 10);
     }
+    FadeOut(s, 0.05);
     return s;
 }
 
@@ -277,7 +281,7 @@ TSound IntroSting() {
     for (int k = 0; k < 5; ++k) MixInto(s, SynthNote(NoteFrequency(arp[k]), 0.3, 0.005, 5), 0.09 * k, 0.5);
     const int chord[5] = {38, 50, 57, 62, 64}; // D2 D3 A3 D4 E4
     for (int k = 0; k < 5; ++k) MixInto(s, SynthNote(NoteFrequency(chord[k]), 2.1, 0.06, 3.5), 0.5, 0.35);
-    MixInto(s, Boom(111, 1.5, 900, 80, 0.35, 70, 35, 0.0), 0.5, 0.5);
+    MixInto(s, Boom(111, 1.5, 500, 60, 0.3, 70, 35, 0.0), 0.5, 0.25); // a soft timpani under the chord
     Reverb(s, 0.85, 0.35, 0.45);
     return Finish(s, 0.85, 0.5);
 }
@@ -292,7 +296,7 @@ TSound NewGame() {
         double t = s.Time(i);
         double fr = Glide(t, 110, 440, 0.7);
         float x = 0.5f * a.Saw(fr, Fx) + 0.4f * b.Saw(fr * 1.5, Fx) + 0.3f * c.Square(fr * 2.003, Fx);
-        x += 0.2f * rng.Bipolar();
+        x += 0.08f * rng.Bipolar();
         x = f.Low(x, Glide(t, 300, 7000, 0.75), 0.7, Fx);
         s.S[i] = x * Adsr(t, 0.05, 0.3, 0.8, 0.5, 1.5);
     }
@@ -359,7 +363,7 @@ TSound AmbientChord() {
             float swell = float(0.6 + 0.4 * std::sin(2 * Pi * (t / 5.0 + k * 0.25)));
             x += (o[2 * k].Sine(f, Amb) + 0.7f * o[2 * k + 1].Triangle(f * 1.003, Amb)) * swell * 0.3f;
         }
-        x += wind.Band(rng.Bipolar(), 500 + 300 * std::sin(2 * Pi * t / 3.0), 0.6, Amb) * 0.25f;
+        x += wind.Band(rng.Bipolar(), 500 + 300 * std::sin(2 * Pi * t / 3.0), 0.9, Amb) * 0.12f;
         s.S[i] = x;
     }
     FadeIn(s, 2.0);
