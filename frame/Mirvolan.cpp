@@ -1,5 +1,5 @@
-// The program's main block: open the game window with the start-up choices and
-// run the game in it until the player quits.
+// The program's main block: the status window, then the game window with the
+// start-up choices, running the game until the player quits.
 #include "frame/DispMode.h"
 #include "frame/Logger.h"
 #include "platform/Notifier.h"
@@ -10,14 +10,21 @@
 #include <memory>
 
 int main(int argc, char** argv) {
+    TLoggerWin& logger = CreateLoggerWin();
     TDotDispModeDlg choices;
-    std::unique_ptr<platform::IGameWindow> window = platform::CreateSdlWindow();
-    try {
-        TGameForm form(*window, choices);
-        form.ShowModal();
-    } catch (const std::exception& e) {
-        platform::Notifier().Notice("Mirvolan", e.what());
-        return 1;
+    int result = 0;
+    {
+        std::unique_ptr<platform::IGameWindow> window = platform::CreateSdlWindow();
+        try {
+            TGameForm form(*window, choices);
+            form.ShowModal();
+        } catch (const std::exception& e) {
+            logger.Log(e.what(), 2);
+            platform::Notifier().Notice("Mirvolan", e.what());
+            result = 1;
+        }
     }
-    return 0;
+    // Closing the status window writes MIRVOLAN.LOG.
+    logger.Close();
+    return result;
 }

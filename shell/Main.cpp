@@ -1,5 +1,6 @@
 #include "shell/Main.h"
 
+#include "assets/FontManager.h"
 #include "assets/TextureManager.h"
 #include "frame/DispMode.h"
 #include "frame/DotUtils.h"
@@ -14,7 +15,13 @@
 #include "world/typedefs.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <stdexcept>
+
+TShellGlobals::TShellGlobals() : ExitProgram([] { std::exit(1); }) {}
+TShellGlobals::~TShellGlobals() = default;
+TShellGlobals::TShellGlobals(TShellGlobals&&) noexcept = default;
+TShellGlobals& TShellGlobals::operator=(TShellGlobals&&) noexcept = default;
 
 TShellGlobals& Shell() {
     static TShellGlobals globals;
@@ -30,6 +37,30 @@ TGameForm::TGameForm(platform::IGameWindow& window, const TDotDispModeDlg& dialo
     SetupDisplay(dialog);
     InitialiseGame(dialog);
     InitialiseForm();
+    StartUpSummary();
+}
+
+void TGameForm::StartUpSummary() {
+    platform::ILogSink& log = LoggerWin();
+    if (log.WarningCount() == 0 && log.FatalCount() == 0) return;
+    log.Log(" ", 0);
+    bool fatal = log.FatalCount() > 0;
+    if (fatal) {
+        log.Log("Fatal Errors Detected - Mirvolan cannot continue", 0);
+        log.Log("[Press any key to exit]", 0);
+    } else {
+        log.Log("Warnings detected.  Reinstallation may be required", 1);
+        log.Log("[Press any key to continue]", 0);
+    }
+    log.WaitForKey();
+    if (fatal) Shell().ExitProgram();
+}
+
+void TGameForm::LogError(uint8_t Code) {
+    static const char* const lines[] = {"Error loading Mesh", "Exception loading textures", "Error loading sound",
+                                        "Named texture file cannot be found",
+                                        "Cannot get valid texture handle from OpenGL"};
+    if (Code >= 1 && Code <= 5) LoggerWin().Log(lines[Code - 1], 2);
 }
 
 TGameForm::~TGameForm() { CloseGame(); }
@@ -54,17 +85,51 @@ void TGameForm::SetupDisplay(const TDotDispModeDlg& dialog) {
 }
 
 void TGameForm::InitialiseGame(const TDotDispModeDlg& dialog) {
-    int32_t line = LoggerWin().Log("Create Game Engine", 0);
+    platform::ILogSink& log = LoggerWin();
+    int32_t line = log.Log("Create Game Engine", 0);
     int32_t rate = 11025;
     if (dialog.SoundRateIndex == 1) rate = 22050;
     if (dialog.SoundRateIndex == 2) rate = 44100;
     if (dialog.DisableSound) rate = 0;
     GameState = std::make_unique<TGameState>(platform::ProgramFolder(), rate);
     GameState->SetState(Loading);
-    LoggerWin().AppendToLine(line, "[DONE]", 0);
+    log.AppendToLine(line, "[DONE]", 0);
+
+    TShellGlobals& shell = Shell();
+    line = log.Log("Preloading All Textures", 0);
+    // A window without a screen (the null back end) draws nothing and has no
+    // GL context to hold textures: it skips them.
+    if (Context.Window.HasGL()) {
+        std::string fontFile = GameState->BasePath + "Textures\\Fonts\\Font.bmp";
+        try {
+            shell.FontOwner = std::make_unique<TFontLoader>(fontFile);
+        } catch (const std::exception&) {
+            shell.FontOwner = std::make_unique<TFontLoader>();
+            shell.FontOwner->LoadResult = FontBadGrid;
+        }
+        shell.BitmapFont = shell.FontOwner.get();
+        switch (shell.BitmapFont->LoadResult) {
+        case FontLoaded: break;
+        case FontNoTexture: log.Log("Cannot get texture handle from OpenGL for font.", 2); return;
+        case FontFileMissing: log.Log("Font file \"" + fontFile + "\" cannot be found", 2); return;
+        default: log.Log("Font file \"" + fontFile + "\" has no usable glyph grid", 2); return;
+        }
+        if (GameState->LoadTextures() != 0) {
+            log.Log("There have been errors loading the texture images.", 2);
+            return;
+        }
+    }
+    log.AppendToLine(line, "[DONE]", 0);
+
+    line = log.Log("Preloading Sounds", 0);
+    if (uint8_t r = GameState->PrecacheSounds()) {
+        LogError(r);
+        log.Log("There have been errors loading the sound effects.", 2);
+        return;
+    }
+    log.AppendToLine(line, "[DONE]", 0);
 
     GameState->SetState(AttractSetup);
-    TShellGlobals& shell = Shell();
     shell.NewGameSound = GameState->GetSound("newgame");
     shell.KeypressSound = GameState->GetSound("Keypress");
     GameState->FirstLayerSounds = {GameState->GetSound("BackgroundFirstLayer1"),

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 // The default key of each action, in KeyBindings order.
@@ -19,13 +20,17 @@ class TGameState;
 
 // The game shell's module variables: one of each for the whole program.
 struct TShellGlobals {
+    TShellGlobals();
+    ~TShellGlobals();
+    TShellGlobals(TShellGlobals&&) noexcept;
+    TShellGlobals& operator=(TShellGlobals&&) noexcept;
     std::array<int32_t, 8> KeyBindings = DefaultKeyBindings;
     int32_t Difficulty = 1;
     int32_t Redefining = 0;
     int32_t RedefineRow = 0;
     uint8_t PayloadKeyLatch = 0;
     int32_t MenuUpLatch = 0, MenuDownLatch = 0;
-    TFontLoader* BitmapFont = nullptr;
+    TFontLoader* BitmapFont = nullptr; // lives for the rest of the program
     TGameSound* NewGameSound = nullptr;
     TGameSound* KeypressSound = nullptr;
     TGameSound* IntroSound = nullptr;
@@ -33,6 +38,9 @@ struct TShellGlobals {
     float FirstLayerTimer = 0, SecondLayerTimer = 0;
     float FpsAccumulator = 0;
     int32_t FpsFrameCount = 0;
+    std::unique_ptr<TFontLoader> FontOwner;
+    // Ends the program after a fatal start-up error; tests replace it.
+    std::function<void()> ExitProgram;
 };
 TShellGlobals& Shell();
 
@@ -95,6 +103,8 @@ private:
     void SetupDisplay(const TDotDispModeDlg& dialog);
     void InitialiseForm();
     void InitialiseGame(const TDotDispModeDlg& dialog);
+    void StartUpSummary();
+    void LogError(uint8_t Code);
     void AttractCamera(float dt);
     void PlayCamera();
     void PlayFrame(float dt);

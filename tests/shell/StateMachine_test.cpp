@@ -229,13 +229,15 @@ TEST_F(StateMachineTest, HitsBelowFullShieldsShakeTheCamera) {
         TShip* ship = World().Ship;
         ship->SetShields(c.before);
         auto* hitter = static_cast<ProbeObject*>(World().AddObject(std::make_unique<ProbeObject>(&World())));
-        hitter->OnMove = [ship, c](ProbeObject& self) {
-            ship->SetShields(c.after);
-            self.OnMove = nullptr;
+        hitter->OnMove = [ship, c, hit = false](ProbeObject&) mutable {
+            if (!hit) ship->SetShields(c.after);
+            hit = true;
         };
         Frame(10);
         EXPECT_FLOAT_EQ(World().ShakeAmplitude, c.amplitude) << c.before << " to " << c.after;
-        if (c.amplitude > 0) EXPECT_NEAR(World().ShakeTimer, 1 - 0.01, 1e-4);
+        if (c.amplitude > 0) {
+            EXPECT_NEAR(World().ShakeTimer, 1 - 0.01, 1e-4);
+        }
         if (ship->Dead || ship->GetShields() <= 0) ship->SetShields(100);
     }
 }
