@@ -14,6 +14,7 @@
 class TTextureManager;
 class TGameTexture;
 class TMesh;
+class TVRMLScene;
 
 using TVertex3 = std::array<float, 3>;
 // Vertex data is loaded once and then shared by every copy of a model.
@@ -31,9 +32,9 @@ struct TACRef {
 struct TACSurface {
     uint8_t Kind = 0; // 0 polygon, 1 closed line, 2 line; 255 flown away in an explosion
     uint8_t Flags = 0;
-    std::array<int16_t, 3> Spin{};  // degrees per second about y, x, z
+    std::array<int16_t, 3> Spin{};   // degrees per second about y, x, z
     std::array<float, 3> Velocity{}; // model units per second
-    int16_t Material = 0;           // 1-based position in the model's Materials, 0 none
+    int16_t Material = 0;            // 1-based position in the model's Materials, 0 none
     std::vector<TACRef> Refs;
     std::array<float, 3> Normal{}; // face normal, not of unit length
     int16_t RefCount() const { return static_cast<int16_t>(Refs.size()); }
@@ -103,7 +104,12 @@ public:
     explicit TMesh(TTextureManager* textureManager) : TextureManager(textureManager) {}
     // Reads FileName as AC3D (IsVRML 0) or VRML (IsVRML 1), normalises it and gives
     // every polygon its face normal. Conversion errors of the readers pass through.
-    static std::unique_ptr<TMesh> Create(TTextureManager* textureManager, uint8_t IsVRML, const std::string& FileName);
+    static std::unique_ptr<TMesh> Create(TTextureManager* textureManager, uint8_t IsVRML,
+                                         const std::string& FileName);
+    // Reads a VRML file into this model: one component per top-level Transform.
+    void LoadVRML(const std::string& FileName);
+    // Builds the materials and the object tree from a scene; nothing when Scene is absent.
+    void BuildFromVRML(const TVRMLScene* Scene);
     // A deep copy: polygons copied, vertex data shared. An absent Source gives an empty model.
     static std::unique_ptr<TMesh> CreateCopy(TTextureManager* textureManager, const TMesh* Source);
 

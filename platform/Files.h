@@ -3,10 +3,18 @@
 // on a case-sensitive Linux file system.
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace platform {
+
+// The input-output error: a file that exists but cannot be read. Loaders that
+// let it through leave it to their callers.
+class EInOutError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // Finds the file or folder that a path names, splitting on '\' and '/' and
 // matching each component without regard to ASCII case. An exact match wins
