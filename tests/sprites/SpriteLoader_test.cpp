@@ -1,6 +1,7 @@
 #include "sprites/SpriteScripter.h"
 #include "tests/sprites/SpriteFixture.h"
 
+#include "platform/Notifier.h"
 #include "platform/Text.h"
 
 #include <cstring>
@@ -331,4 +332,57 @@ TEST_F(SpriteLoader, TokensAreSplitByTheWordRules) {
     EXPECT_EQ(p->Sounds[0]->Label, "*x");
     EXPECT_EQ(Compile("sprite b { # comment } still comment\r\n defaultshields 4; }#end"), 0);
     EXPECT_EQ(Find("b")->DefaultShields, 4);
+}
+
+// The game's own road: "model" lines read by the real model readers.
+class SpriteLoaderRealModels : public SpriteFixture {
+protected:
+    void SetUp() override {
+        SpriteFixture::SetUp();
+        db.ModelLoader = &TMesh::Create;
+        platform::SetNotifier(&notices);
+    }
+    void TearDown() override {
+        platform::SetNotifier(nullptr);
+        SpriteFixture::TearDown();
+    }
+    platform::TRecordingNotifier notices;
+};
+
+TEST_F(SpriteLoaderRealModels, ComponentsOfAVRMLModelAreAnimated) {
+    WriteFile("Rotor.wrl", "#VRML V2.0 utf8\n"
+                           "DEF Body Transform { children [ Shape {\n"
+                           "  appearance Appearance { material Material { diffuseColor 0.5 0.5 0.5 } }\n"
+                           "  geometry IndexedFaceSet { coord Coordinate { point [ 0 0 0, 2 0 0, 2 2 0 ] }\n"
+                           "    coordIndex [ 0 1 2 -1 ] } } ] }\n"
+                           "DEF Blade Transform { children [ Shape {\n"
+                           "  appearance Appearance { material Material { diffuseColor 1 0 0 } }\n"
+                           "  geometry IndexedFaceSet { coord Coordinate { point [ 0 0 1, 1 0 1, 1 1 1 ] }\n"
+                           "    coordIndex [ 0 1 2 -1 ] } } ] }\n");
+    ASSERT_EQ(Compile("sprite heli { model rotor; defaultscale 2, 2, 2;"
+                      " behaviour spin { var a; main { init { } run { add a, a, 10; rotate local, Blade, 0, "
+                      "a, 0; } } } }"),
+              0);
+    TSpritePrototype* p = Find("heli");
+    ASSERT_TRUE(p->Mesh);
+    EXPECT_EQ(p->FindComponent("Blade"), 1);
+    EXPECT_EQ(Words("heli", 0, 0, 2)[7], 1u);
+    auto x = db.CreateInstance(p, 1);
+    ASSERT_EQ(x->Attributes.size(), 3u);
+    EXPECT_EQ(x->Attributes[0].Scale, (std::array<float, 3>{2, 2, 2}));
+    x->Update(0.02f);
+    x->Update(0.02f);
+    x->Update(0.02f);
+    EXPECT_EQ(x->Attributes[2].RotationLocal, (std::array<float, 3>{0, 20, 0}));
+    EXPECT_EQ(x->Attributes[1].RotationLocal, (std::array<float, 3>{0, 0, 0}));
+}
+
+TEST_F(SpriteLoaderRealModels, AModelTheReaderRefusesIsReported) {
+    WriteFile("broken.wrl", "#VRML V2.0 utf8\n"
+                            "DEF Body Transform { children [ Shape { geometry IndexedFaceSet {\n"
+                            "  coord Coordinate { point [ 0 zero 0 ] } coordIndex [ 0 -1 ] } } ] }\n");
+    std::string text = "sprite a {\r\n  model broken;\r\n}\r\nsprite b { }";
+    EXPECT_EQ(Compile(text), SPERROR_ModelUnreadable);
+    EXPECT_EQ(LogLines(log), Report(-1016, 1, "model broken;", "SPERROR Named 3D model cannot be read"));
+    EXPECT_FALSE(Find("b"));
 }
