@@ -1,5 +1,6 @@
 #include "sprites/SpriteScripter.h"
 
+#include "platform/Files.h"
 #include "platform/Text.h"
 
 TScriptThread::TScriptThread() {
@@ -97,7 +98,9 @@ TSound* TSpritePrototype::GetSound(int32_t index) const {
     return Sounds[static_cast<size_t>(index)].get();
 }
 
-TSpriteDatabase::TSpriteDatabase(TTextureManager* textureManager) : TextureManager(textureManager) {}
+TSpriteDatabase::TSpriteDatabase(TTextureManager* textureManager)
+    : TextureManager(textureManager), ModelFolder(platform::ProgramFolder() + "Meshes\\"),
+      ModelLoader(&TMesh::Create) {}
 TSpriteDatabase::~TSpriteDatabase() = default;
 
 int32_t TSpriteDatabase::BucketOf(const std::string& name) {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,32 @@ public:
     std::string Label;
     std::string SoundName;
     TGameSound* Cached = nullptr; // filled on first use; owned by the sound cache
+};
+
+// The instructions of the word code. Each is its opcode word followed by its
+// operands: a target variable (one word, a variable index), a value (two words:
+// 0 and a variable index, or 1 and the bits of a single), a component (one
+// word, the index of a child of the model's root) or a thread (one word, its
+// index in the behaviour). 0, 7 and 8 are never made.
+enum TScriptOpcode : uint32_t {
+    opSet = 1,           // v A
+    opAdd = 2,           // v A B
+    opSub = 3,           // v A B
+    opMult = 4,          // v A B
+    opDiv = 5,           // v A B
+    opRamp = 6,          // v T R
+    opRotateLocal = 9,   // c X Y Z
+    opRotateParent = 10, // c X Y Z
+    opRotateSprite = 11, // X Y Z: YAW, PITCH, ROLL
+    opTranslate = 12,    // c X Y Z
+    opScale = 13,        // c X Y Z
+    opStartThread = 14,  // t
+    opStopThread = 15,   // t
+    opSin = 16,          // v A B
+    opCos = 17,          // v A B
+    opVisible = 18,      // c A
+    opRandom = 19,       // v A B
+    opWait = 20,         // A: seconds
 };
 
 // One compiled section of a thread: 0 init, 1 start, 2 run, 3 stop.
@@ -99,6 +126,34 @@ public:
 
 class TSpriteInstance;
 
+// Reads one model file: AC3D (IsVRML 0) or VRML (IsVRML 1).
+using TModelLoader = std::function<std::unique_ptr<TMesh>(TTextureManager* textureManager, uint8_t IsVRML,
+                                                          const std::string& FileName)>;
+
+// Error codes of the sprite file compiler.
+enum : int32_t {
+    SPERROR_OpenBracketExpected = -1001,
+    SPERROR_SyntaxError = -1002,
+    SPERROR_InvalidFloat = -1003,
+    SPERROR_CommaExpected = -1004,
+    SPERROR_SemicolonExpected = -1005,
+    SPERROR_VariableExpected = -1006,
+    SPERROR_FileError = -1007,
+    SPERROR_UndefinedThreadname = -1008,
+    SPERROR_NoModelDefined = -1009,
+    SPERROR_ComponentNotFound = -1010,
+    SPERROR_UnrecognisedIdentifier = -1011,
+    SPERROR_InvalidInteger = -1012,
+    SPERROR_BaseNotDefined = -1013,
+    SPERROR_ModelNotFound = -1014,
+    SPERROR_AlreadyDefined = -1015,
+    // A model file was found but its reader refused it.
+    SPERROR_ModelUnreadable = -1016,
+};
+
+// The message of an error code; empty for a code that is none.
+std::string SpriteErrorMessage(int32_t code);
+
 class TSpriteDatabase {
 public:
     explicit TSpriteDatabase(TTextureManager* textureManager);
@@ -114,8 +169,53 @@ public:
     // A live instance; OwnMesh 1 gives it a copy of the model of its own.
     std::unique_ptr<TSpriteInstance> CreateInstance(TSpritePrototype* prototype, uint8_t OwnMesh) const;
 
+    // Compiles the sprite file; 0, or the first error code, which is also
+    // reported on the status log.
+    int32_t LoadScript(const std::string& FileName);
+    // The same for the file's bytes already in memory (no "Script:" line).
+    int32_t CompileScript(std::vector<uint8_t> data);
+
     std::array<std::vector<std::unique_ptr<TSpritePrototype>>, 26> Buckets;
     TTextureManager* TextureManager; // not owned
+
+    // Where "model" lines find their files (the program's Meshes folder) and
+    // what reads them (TMesh::Create); tools and tests may point them elsewhere.
+    std::string ModelFolder;
+    TModelLoader ModelLoader;
+
+    // The reader's state while a file is compiled.
+    std::vector<uint8_t> Buffer;
+    int32_t Size = 0;
+    int32_t Position = 0;
+    int32_t Line = 0;      // line feeds read so far
+    int32_t LineStart = 0; // index of the byte after the last line feed read
+
+private:
+    struct TSectionWords;
+    int32_t ParseSprite(const std::string& name);
+    int32_t ParseItem(TSpritePrototype& prototype, const std::string& token);
+    int32_t ParseModel(TSpritePrototype& prototype);
+    int32_t ParseBehaviour(TSpritePrototype& prototype);
+    int32_t ParseThread(TSpritePrototype& prototype, TBehaviour& behaviour, const std::string& name);
+    int32_t CompileSection(TSpritePrototype& prototype, TBehaviour& behaviour, TScriptThread& thread,
+                           TScriptPcode& section, bool StartsItself);
+    int32_t CompileStatement(TSectionWords& out, const std::string& token);
+    void EmitWord(TSectionWords& out, uint32_t word);
+    int32_t ExpectComma();
+    int32_t ExpectSemicolon();
+    int32_t CompileOperand(TSectionWords& out);
+    int32_t CompileTarget(TSectionWords& out);
+    void CompileComponent(TSectionWords& out, const std::string& name);
+    void ReportError(int32_t code);
+
+    uint8_t ReadChar();
+    void UnreadChar();
+    std::string ReadToken();
+    std::string NextToken();
+    int32_t ReadFloat(float& value);
+
+    // True when the last token read was quoted (so an empty one is no end of data).
+    bool tokenQuoted_ = false;
 };
 
 struct TThreadState {
@@ -123,6 +223,7 @@ struct TThreadState {
     TScriptPcode* Current = nullptr; // section being run; none when idle
     int32_t PC = 0;
     TScriptPcode* Pending = nullptr; // section to take up at the next turn
+    float WaitTime = 0;              // seconds spent so far in a timed wait
 };
 
 struct TBehaviourState {
@@ -154,6 +255,12 @@ public:
 
 private:
     friend class TSpriteDatabase;
+    // One turn of a thread; dt in seconds.
+    void RunThread(TBehaviourState& behaviour, TThreadState& state, float dt);
+    float* Variable(uint32_t index);
+    bool Operand(const std::vector<uint32_t>& code, int32_t at, float& value) const;
+    TACLocalAttributes* ComponentEntry(uint32_t component);
+
     std::unique_ptr<TSpritePrototype> ownPrototype_;
     std::unique_ptr<TMesh> ownMesh_;
 };
