@@ -32,10 +32,11 @@ namespace {
 uint32_t Ticks() { return platform::Clock().TickCount(); }
 } // namespace
 
-TGameForm::TGameForm(platform::IGameWindow& window, const TDotDispModeDlg& dialog) : TDotForm(window) {
+TGameForm::TGameForm(platform::IGameWindow& window, const TDotDispModeDlg& dialog, const std::string& basePath)
+    : TDotForm(window) {
     Wireframe = 0;
     SetupDisplay(dialog);
-    InitialiseGame(dialog);
+    InitialiseGame(dialog, basePath.empty() ? platform::ProgramFolder() : basePath);
     InitialiseForm();
     StartUpSummary();
 }
@@ -84,14 +85,14 @@ void TGameForm::SetupDisplay(const TDotDispModeDlg& dialog) {
     TerrainDetail = dialog.TerrainDetailIndex == 0 ? 0 : 1;
 }
 
-void TGameForm::InitialiseGame(const TDotDispModeDlg& dialog) {
+void TGameForm::InitialiseGame(const TDotDispModeDlg& dialog, const std::string& basePath) {
     platform::ILogSink& log = LoggerWin();
     int32_t line = log.Log("Create Game Engine", 0);
     int32_t rate = 11025;
     if (dialog.SoundRateIndex == 1) rate = 22050;
     if (dialog.SoundRateIndex == 2) rate = 44100;
     if (dialog.DisableSound) rate = 0;
-    GameState = std::make_unique<TGameState>(platform::ProgramFolder(), rate);
+    GameState = std::make_unique<TGameState>(basePath, rate);
     GameState->SetState(Loading);
     log.AppendToLine(line, "[DONE]", 0);
 
@@ -118,6 +119,14 @@ void TGameForm::InitialiseGame(const TDotDispModeDlg& dialog) {
             log.Log("There have been errors loading the texture images.", 2);
             return;
         }
+    }
+    log.AppendToLine(line, "[DONE]", 0);
+
+    line = log.Log("Preloading All Models", 0);
+    if (GameState->LoadSprites()) {
+        LogError(1);
+        log.Log("There have been errors loading the sprite script files.", 2);
+        return;
     }
     log.AppendToLine(line, "[DONE]", 0);
 

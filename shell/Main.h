@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 // The default key of each action, in KeyBindings order.
 inline constexpr std::array<int32_t, 8> DefaultKeyBindings = {38, 40, 37, 39, 17, 17, 32, 16};
@@ -47,8 +48,10 @@ TShellGlobals& Shell();
 class TGameForm : public TDotForm, public platform::IWindowEvents {
 public:
     // Opens the game window on the given platform window with the dialog's choices
-    // and loads the game. Throws when the pixel format cannot be set.
-    TGameForm(platform::IGameWindow& window, const TDotDispModeDlg& dialog);
+    // and loads the game from the base folder (the program's folder unless a tool
+    // or test names another; it ends in a separator). Throws when the pixel format
+    // cannot be set.
+    TGameForm(platform::IGameWindow& window, const TDotDispModeDlg& dialog, const std::string& basePath = {});
     ~TGameForm() override;
 
     // Runs frames until the window closes.
@@ -102,7 +105,7 @@ public:
 private:
     void SetupDisplay(const TDotDispModeDlg& dialog);
     void InitialiseForm();
-    void InitialiseGame(const TDotDispModeDlg& dialog);
+    void InitialiseGame(const TDotDispModeDlg& dialog, const std::string& basePath);
     void StartUpSummary();
     void LogError(uint8_t Code);
     void AttractCamera(float dt);

@@ -7,6 +7,7 @@
 #include "sound/SoundMixer.h"
 #include "sprites/SpriteScripter.h"
 #include "world/Objects.h"
+#include "world/typedefs.h"
 
 #include <cmath>
 
@@ -179,6 +180,8 @@ void TGameState::SetFlashColours(const TVector4& Colour1, const TVector4& Colour
     FlashColours[0] = Colour1;
     FlashColours[1] = Colour2;
 }
+
+int32_t TGameState::PowerUpIndex(uint8_t PowerUpType) const { return FindPowerUpRow(PowerUpType); }
 
 void TGameState::SetNastyMode(uint8_t Mode) {
     for (auto& obj : Nasties)

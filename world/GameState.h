@@ -68,6 +68,7 @@ public:
     void PlayfieldXRange(float Z, float& Left, float& Right) const;
     void ShowMessage(const std::string& Text, float SlideInTime, float RestTime, float FlyOutTime);
     void SetFlashColours(const TVector4& Colour1, const TVector4& Colour2);
+    int32_t PowerUpIndex(uint8_t PowerUpType) const;
     void SetNastyMode(uint8_t Mode);
 
     // Asset loading and the sound cache.

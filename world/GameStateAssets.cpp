@@ -6,6 +6,7 @@
 #include "platform/IniFile.h"
 #include "platform/Text.h"
 #include "sound/SoundMixer.h"
+#include "sprites/SpriteScripter.h"
 
 #include <exception>
 
@@ -23,6 +24,12 @@ bool EndsWithNoCase(const std::string& s, const std::string& tail) {
 }
 
 } // namespace
+
+bool TGameState::LoadSprites() {
+    SpriteDatabase = std::make_unique<TSpriteDatabase>(Textures.get());
+    SpriteDatabase->ModelFolder = BasePath + "Meshes\\";
+    return SpriteDatabase->LoadScript(BasePath + "Meshes\\sprites.txt") != 0;
+}
 
 uint8_t TGameState::LoadTextures() {
     try {

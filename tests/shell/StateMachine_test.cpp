@@ -5,6 +5,7 @@
 #include "platform/Notifier.h"
 #include "platform/Window.h"
 #include "shell/Main.h"
+#include "tests/support/GameFolder.h"
 #include "tests/support/WorldFixture.h"
 #include "world/Objects.h"
 #include "world/typedefs.h"
@@ -23,7 +24,7 @@ protected:
         platform::SetNotifier(&notices);
         platform::SetClock(&clock);
         Shell() = TShellGlobals{};
-        form = std::make_unique<TGameForm>(window, choices);
+        form = std::make_unique<TGameForm>(window, choices, folder.Path());
     }
     void TearDown() override {
         form.reset();
@@ -63,6 +64,7 @@ protected:
         ASSERT_EQ(State(), Playing);
     }
 
+    testsupport::GameFolder folder;
     platform::TMemoryLogSink log;
     platform::TRecordingNotifier notices;
     platform::FakeClock clock;
@@ -293,7 +295,7 @@ TEST_F(StateMachineTest, StartUpTimeIsNotTheFirstFramesTimeStep) {
     platform::FakeClock slow;
     ClosingWindow closing;
     platform::SetClock(&slow);
-    auto game = std::make_unique<TGameForm>(closing, choices);
+    auto game = std::make_unique<TGameForm>(closing, choices, folder.Path());
     slow.Advance(60000); // a minute of loading and key waits
     game->ShowModal();
     EXPECT_TRUE(game->Closed());
@@ -313,4 +315,40 @@ TEST_F(StateMachineTest, FireHeldKeepsTheFrameCountAndDifficultyChoiceZeroesIt) 
     EXPECT_EQ(World().FramesInState, frames + 1);
     World().SetState(DifficultyChoice);
     EXPECT_EQ(World().FramesInState, 0);
+}
+
+TEST(GameFormLoading, StepsAreLoggedAndTheFirstFailureIsFatal) {
+    platform::TMemoryLogSink log;
+    platform::TRecordingNotifier notices;
+    platform::SetLogSink(&log);
+    platform::SetNotifier(&notices);
+    Shell() = TShellGlobals{};
+    bool ended = false;
+    Shell().ExitProgram = [&] { ended = true; };
+    platform::TNullWindow window;
+    TDotDispModeDlg choices;
+    {
+        testsupport::GameFolder good;
+        TGameForm form(window, choices, good.Path());
+        EXPECT_EQ(form.GameState->State, AttractSetup);
+        EXPECT_TRUE(log.Contains("Create Game Engine  [DONE]"));
+        EXPECT_TRUE(log.Contains("Preloading All Models  [DONE]"));
+        EXPECT_TRUE(log.Contains("Preloading Sounds  [DONE]"));
+        EXPECT_TRUE(log.Contains("Warnings detected.  Reinstallation may be required")) << "the sounds are missing";
+        EXPECT_FALSE(ended);
+    }
+    log.Lines.clear();
+    {
+        testsupport::GameFolder broken("sprite raven3 { defaultshields ; }\n");
+        TGameForm form(window, choices, broken.Path());
+        EXPECT_EQ(form.GameState->State, Loading) << "the later steps do not run";
+        EXPECT_TRUE(log.Contains("Error loading Mesh"));
+        EXPECT_TRUE(log.Contains("There have been errors loading the sprite script files."));
+        EXPECT_FALSE(log.Contains("Preloading Sounds"));
+        EXPECT_TRUE(log.Contains("Fatal Errors Detected - Mirvolan cannot continue"));
+        EXPECT_TRUE(ended);
+    }
+    Shell() = TShellGlobals{};
+    platform::SetNotifier(nullptr);
+    platform::SetLogSink(nullptr);
 }

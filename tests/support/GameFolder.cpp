@@ -1,0 +1,36 @@
+#include "tests/support/GameFolder.h"
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace testsupport {
+
+namespace {
+std::atomic<int> counter{0};
+}
+
+GameFolder::GameFolder(const std::string& spriteText) {
+    std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                   ("mirvolan_game_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    path_ = folder.string() + "/";
+    Write("Meshes/sprites.txt", spriteText);
+}
+
+GameFolder::~GameFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+void GameFolder::Write(const std::string& relative, const std::string& text) const {
+    std::filesystem::path file = std::filesystem::path(path_) / relative;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+std::string GameFolder::DefaultSprites() { return "sprite raven3 {\n  defaultshields 100;\n}\n"; }
+
+} // namespace testsupport
