@@ -78,6 +78,11 @@ public:
     void Transform(float offsetX, float offsetY, float offsetZ, float scaleX, float scaleY, float scaleZ);
     // Copies Source into this object of another model: shares the vertex data, copies the polygons.
     void Assign(const TACObject& source);
+    // Draws this object and its kids, posed by the entry of Attributes at Slot.
+    void Draw(uint8_t UseColour, const TACMaterial* ColourSource, const TACLocalAttributesArray& Attributes);
+    // Draws every polygon of this object and its kids flying apart T seconds after
+    // the burst; a polygon vanishes for good with the chance Rate x T in 1000 per draw.
+    void DrawExploding(int32_t Rate, float T);
 
     int32_t VertexCount() const { return Vertices ? static_cast<int32_t>(Vertices->size()) : 0; }
     int32_t NormalCount() const { return Normals ? static_cast<int32_t>(Normals->size()) : 0; }

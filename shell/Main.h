@@ -3,6 +3,7 @@
 // input, the screens and the level set-up.
 #include "frame/DotWindow.h"
 #include "platform/Window.h"
+#include "shell/View.h"
 
 #include <array>
 #include <cstdint>
@@ -73,6 +74,30 @@ public:
     void Decode();
     void FormPaint();
     void FormResize();
+
+    // The view: the camera, its shake, the sky and the lights at the start of
+    // every painted frame; the landscape; the fixed overlay view.
+    void SetupView();
+    void RenderSky();
+    void RenderScenery();
+    void SetupOverlayView();
+    // The world in play with the head-up display and the message over it.
+    void PaintPlayView();
+    void RenderMessage();
+
+    // The screens of the attract sequence and the menus.
+    void DrawTitleScreen();
+    void DrawLogoLeaving();
+    void DrawTextScroller();
+    void DrawKeyScreen();
+    void DrawNewGameScreen();
+    void DrawGameOverScreen();
+    void DrawDifficultyMenu();
+    // The head-up display block, raised by Offset overlay units; the bosses'
+    // shield bar stands in for the score when BossBar is set.
+    void DrawHud(float Offset, bool BossBar);
+    // The Payload Bay panel with its slide; only while there is a ship.
+    void RenderInventory();
     void FormKeyUp(int32_t Key);
     void FormKeyPress(char Key);
     void FormClose();
@@ -100,6 +125,8 @@ public:
     float BayShownAt = 0;
     float BayShowTime = 0;
     int32_t ScrollLineCount = 0;
+    // Filled by SetupOverlayView for the screens and the head-up display.
+    TOverlayRect Overlay;
     std::unique_ptr<TGameLevelConfiguration> Config;
 
 private:

@@ -1,0 +1,133 @@
+// The paint pass of a playing frame at 1024 x 768: the sky, the view set-up and
+// N lit two-part models of 128 triangles each, every one drawn through its
+// object's Draw with the lighting and enable state saved around it. Needs a
+// display (the test run's Xvfb); without one nothing is registered.
+#include "assets/ACUtility.h"
+#include "frame/DispMode.h"
+#include "platform/LogSink.h"
+#include "platform/Notifier.h"
+#include "platform/Window.h"
+#include "shell/Main.h"
+#include "sprites/SpriteScripter.h"
+#include "world/Objects.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+// A model of two components, each an 8 x 4 grid of triangle pairs, in two materials.
+std::unique_ptr<TMesh> GridModel() {
+    auto mesh = std::make_unique<TMesh>(nullptr);
+    for (int m = 0; m < 2; ++m) {
+        auto material = std::make_unique<TACMaterial>();
+        material->DrawColour = {m == 0 ? 0.8f : 0.2f, 0.5f, m == 0 ? 0.2f : 0.9f, 1};
+        material->Alpha = 1;
+        mesh->Materials.push_back(std::move(material));
+    }
+    mesh->Root = std::make_unique<TACObject>(mesh.get());
+    mesh->Root->Slot = -1;
+    for (int part = 0; part < 2; ++part) {
+        auto kid = std::make_unique<TACObject>(mesh.get());
+        kid->Slot = part + 1;
+        kid->Smooth = 1;
+        kid->Vertices = std::make_shared<std::vector<TVertex3>>();
+        kid->Normals = std::make_shared<std::vector<TVertex3>>();
+        for (int j = 0; j <= 4; ++j)
+            for (int i = 0; i <= 8; ++i) {
+                const float x = -1 + i / 4.0f, z = -1 + part + j / 4.0f;
+                kid->Vertices->push_back({x, 0.2f * x * z, z});
+                kid->Normals->push_back({0, -1, 0});
+            }
+        for (int j = 0; j < 4; ++j)
+            for (int i = 0; i < 8; ++i) {
+                const int16_t a = static_cast<int16_t>(j * 9 + i), b = static_cast<int16_t>(a + 1),
+                              c = static_cast<int16_t>(a + 9), d = static_cast<int16_t>(a + 10);
+                for (const auto& tri : {std::array<int16_t, 3>{b, a, c}, std::array<int16_t, 3>{b, c, d}}) {
+                    TACSurface s;
+                    s.Material = static_cast<int16_t>(part + 1);
+                    for (int16_t v : tri) s.Refs.push_back({v, 0, 0, v});
+                    kid->Surfaces.push_back(s);
+                }
+            }
+        mesh->Root->AddKid(std::move(kid));
+    }
+    mesh->ForEachSurface(SetSurfaceNormal);
+    mesh->MinX = mesh->MinY = mesh->MinZ = -1;
+    mesh->MaxX = mesh->MaxY = mesh->MaxZ = 1;
+    mesh->DefaultScale = {5, 5, 5};
+    return mesh;
+}
+
+class TShown : public TBasicSpriteObject {
+public:
+    TShown(TGameState* world, TMesh* mesh, const TVector3& at) : TBasicSpriteObject(world) {
+        Sprite->Mesh = mesh;
+        Sprite->InitAttributes();
+        Position = at;
+    }
+};
+
+void PaintModels(benchmark::State& state) {
+    platform::TMemoryLogSink log;
+    platform::SetLogSink(&log);
+    platform::TRecordingNotifier notices;
+    platform::SetNotifier(&notices);
+    std::unique_ptr<platform::IGameWindow> window = platform::CreateSdlWindow();
+    TDotDispModeDlg choices;
+    choices.DisplayMode = 2;
+    choices.ScreenWidth = 1024;
+    choices.ScreenHeight = 768;
+    choices.DisableSound = true;
+    {
+        std::unique_ptr<TGameForm> form;
+        try {
+            form = std::make_unique<TGameForm>(*window, choices);
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
+        }
+        if (form) {
+            std::unique_ptr<TMesh> mesh = GridModel();
+            TGameState& world = *form->GameState;
+            world.CameraPos = {0, 100, 0};
+            world.CameraPitch = -60;
+            world.CameraYaw = 180;
+            world.State = Playing;
+            const int count = static_cast<int>(state.range(0));
+            for (int k = 0; k < count; ++k) {
+                const TVector3 at{-60 + 120.0f * ((k * 37) % 64) / 63, 0, 15 + 140.0f * ((k * 11) % 32) / 31};
+                world.Nasties.push_back(std::make_unique<TShown>(&world, mesh.get(), at));
+            }
+            for (auto _ : state) form->FormPaint();
+            state.counters["fps"] =
+                benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+            state.counters["triangles"] = count * 128;
+            world.Nasties.clear();
+        }
+    }
+    window.reset();
+    platform::SetNotifier(nullptr);
+    platform::SetLogSink(nullptr);
+}
+
+// Registered only where a window can be opened.
+const bool registered = [] {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        std::fprintf(stderr, "paint bench: no display, skipped\n");
+        return false;
+    }
+    setenv("SDL_NO_SIGNAL_HANDLERS", "1", 0);
+    setenv("MIRVOLAN_NO_DIALOGS", "1", 0);
+    benchmark::RegisterBenchmark("PaintModels", PaintModels)
+        ->Arg(16)
+        ->Arg(64)
+        ->Arg(256)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    return true;
+}();
+
+} // namespace

@@ -1,0 +1,57 @@
+#include "tests/gl/PaintFixture.h"
+
+#include "frame/DotUtils.h"
+
+#include <GL/glu.h>
+#include <cmath>
+
+namespace testsupport {
+
+void PaintFixture::SetUp() {
+    GLTestWindow::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    platform::SetLogSink(&Log);
+    platform::SetNotifier(&Notices);
+    platform::SetClock(&Clock);
+    Shell() = TShellGlobals{};
+    Choices.DisplayMode = 2;
+    Choices.ScreenWidth = Width;
+    Choices.ScreenHeight = Height;
+    Choices.DisableSound = true;
+    // The form opens the test's window again with the game's own bits.
+    Proxy = std::make_unique<TNoSwapWindow>(*Window);
+    Form = std::make_unique<TGameForm>(*Proxy, Choices);
+    ASSERT_TRUE(Window->HasGL());
+    ASSERT_EQ(Window->ClientWidth(), Width);
+}
+
+void PaintFixture::TearDown() {
+    Form.reset();
+    Proxy.reset();
+    Shell() = TShellGlobals{};
+    platform::SetClock(nullptr);
+    InitFrameTimer();
+    platform::SetNotifier(nullptr);
+    platform::SetLogSink(nullptr);
+    GLTestWindow::TearDown();
+}
+
+void PaintFixture::GameCamera() {
+    TGameState& g = World();
+    g.CameraPos = {0, 100, 0};
+    g.CameraPitch = -60;
+    g.CameraYaw = 180;
+    g.ShakeTimer = 0;
+}
+
+std::array<int32_t, 2> PaintFixture::ScreenOf(float x, float y, float z) {
+    GLdouble model[16], projection[16];
+    for (int i = 0; i < 16; ++i) model[i] = World().ViewMatrix[static_cast<size_t>(i)];
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    GLint viewport[4] = {0, 0, Width, Height};
+    GLdouble wx = 0, wy = 0, wz = 0;
+    gluProject(x, y, z, model, projection, viewport, &wx, &wy, &wz);
+    return {static_cast<int32_t>(std::lround(wx)), static_cast<int32_t>(std::lround(Height - 1 - wy))};
+}
+
+} // namespace testsupport
