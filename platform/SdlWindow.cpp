@@ -23,9 +23,16 @@ public:
     bool Open(const std::string& caption, int32_t width, int32_t height, TWindowKind kind,
               const TGLAttributes& a) override {
         Close();
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            std::fprintf(stderr, "SDL video: %s\n", SDL_GetError());
-            return false;
+        // An X server can drop a connection made right after another one closed
+        // (SDL's X11 driver opens, closes and reopens the display as it starts,
+        // and Xvfb resets such connections now and then): try again briefly.
+        int attempts = 0;
+        while (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            if (++attempts >= 25) {
+                std::fprintf(stderr, "SDL video: %s\n", SDL_GetError());
+                return false;
+            }
+            SDL_Delay(20);
         }
         videoInit_ = true;
         SDL_GL_ResetAttributes();

@@ -9,6 +9,7 @@
 #include "shell/Main.h"
 #include "sprites/SpriteScripter.h"
 #include "tests/support/GLTestWindow.h"
+#include "tests/support/GameFolder.h"
 #include "world/Objects.h"
 
 #include <GL/glu.h>
@@ -24,7 +25,8 @@ protected:
         platform::SetNotifier(&notices);
         platform::SetClock(&clock);
         Shell() = TShellGlobals{};
-        form = std::make_unique<TGameForm>(offscreen, choices);
+        folder.CopyFromBuild("Textures/Fonts/Font.bmp");
+        form = std::make_unique<TGameForm>(offscreen, choices, folder.Path());
         form->NewGame();
         form->GameState->SetState(Playing);
     }
@@ -80,6 +82,7 @@ protected:
     platform::FakeClock clock;
     platform::TNullWindow offscreen; // the form's own window; the test's window holds the context
     TDotDispModeDlg choices;
+    testsupport::GameFolder folder;
     std::unique_ptr<TGameForm> form;
     TGameTexture glow;
 };
