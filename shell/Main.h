@@ -69,6 +69,13 @@ public:
 
     // Parts of the shell that other units fill.
     void ProcessKeyboard(float dt);
+    // Fires one volley of a weapon (a power-up type) from the ship; answers its
+    // cool-down. Sweep is read by the rear cannons only.
+    float Fire(uint8_t WeaponType, int32_t Sweep);
+    // What a press, a held poll and a release of a weapon's input do.
+    void Fire_StartPress(uint8_t WeaponType);
+    float Fire_Hold(uint8_t WeaponType, float dt);
+    float Fire_EndPress(uint8_t WeaponType);
     void GenerateLevel(TGameLevelConfiguration& Config);
     void GenerateEvents();
     void Decode();
@@ -136,6 +143,10 @@ private:
     void StartUpSummary();
     void LogError(uint8_t Code);
     void AttractCamera(float dt);
+    void TitleInput();
+    void FireHeldInput();
+    void DifficultyInput();
+    void PlayInput(float dt);
     void PlayCamera();
     void PlayFrame(float dt);
     void LevelEndTest();

@@ -215,25 +215,26 @@ void TBasicOBject::Draw() {
     glEnd();
 }
 
+void TBasicOBject::CollisionBox(TVector3& Lo, TVector3& Hi) const {
+    if (HasModel() && !Sprite->Attributes.empty()) {
+        const auto& s = Sprite->Attributes[0].Scale;
+        Lo = {Position.x + BoundsMin.x * s[0] * Scale.x, Position.y + BoundsMin.y * s[1] * Scale.y,
+              Position.z + BoundsMin.z * s[2] * Scale.z};
+        Hi = {Position.x + BoundsMax.x * s[0] * Scale.x, Position.y + BoundsMax.y * s[1] * Scale.y,
+              Position.z + BoundsMax.z * s[2] * Scale.z};
+    } else {
+        Lo = {Position.x - Size.x / 2 * Scale.x, Position.y - Size.y / 2 * Scale.y,
+              Position.z - Size.z / 2 * Scale.z};
+        Hi = {Position.x + Size.x / 2 * Scale.x, Position.y + Size.y / 2 * Scale.y,
+              Position.z + Size.z / 2 * Scale.z};
+    }
+}
+
 bool TBasicOBject::Collides(TBasicOBject* Other) {
     if (!Other || !Collidable || !Other->Collidable) return false;
-    auto box = [](const TBasicOBject& o, TVector3& lo, TVector3& hi) {
-        if (o.HasModel() && !o.Sprite->Attributes.empty()) {
-            const auto& s = o.Sprite->Attributes[0].Scale;
-            lo = {o.Position.x + o.BoundsMin.x * s[0] * o.Scale.x, o.Position.y + o.BoundsMin.y * s[1] * o.Scale.y,
-                  o.Position.z + o.BoundsMin.z * s[2] * o.Scale.z};
-            hi = {o.Position.x + o.BoundsMax.x * s[0] * o.Scale.x, o.Position.y + o.BoundsMax.y * s[1] * o.Scale.y,
-                  o.Position.z + o.BoundsMax.z * s[2] * o.Scale.z};
-        } else {
-            lo = {o.Position.x - o.Size.x / 2 * o.Scale.x, o.Position.y - o.Size.y / 2 * o.Scale.y,
-                  o.Position.z - o.Size.z / 2 * o.Scale.z};
-            hi = {o.Position.x + o.Size.x / 2 * o.Scale.x, o.Position.y + o.Size.y / 2 * o.Scale.y,
-                  o.Position.z + o.Size.z / 2 * o.Scale.z};
-        }
-    };
     TVector3 sLo, sHi, oLo, oHi;
-    box(*this, sLo, sHi);
-    box(*Other, oLo, oHi);
+    CollisionBox(sLo, sHi);
+    Other->CollisionBox(oLo, oHi);
     return oHi.x > sLo.x && oLo.x < sHi.x && oHi.y > sLo.y && oLo.y < sHi.y && oHi.z > sLo.z && oLo.z < sHi.z;
 }
 

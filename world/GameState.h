@@ -82,6 +82,11 @@ public:
     // Collisions and removal of the dead.
     void DetectCollisions(float dt);
     void RemoveDeadObjects(float dt);
+    // Damages the aliens and the ship inside Radius, falling off linearly from Centre.
+    void BlastDamage(const TVector3& Centre, float Radius, float Damage);
+    // True when the ray from Origin along the unit vector Dir meets the sphere ahead of Origin.
+    bool RayHitsSphere(const TVector3& Origin, const TVector3& Dir, const TVector3& Centre,
+                       float Radius) const;
 
     // Timed level events.
     int32_t ExecuteEvent(TBaseGameScriptEvent* Event, float dt, float Progress);

@@ -4,5 +4,13 @@
 
 class THomingMissile : public TBasicWeapon {
 public:
-    using TBasicWeapon::TBasicWeapon;
+    // A docked missile (Phase 0) of the given side with its sprite bound.
+    THomingMissile(TGameState* gameState, bool enemy);
+
+    void Move(float dt) override;
+
+    float Lifetime = 0; // seconds of flight left
+    int32_t TargetIndex = -1;
+    float LaunchSpeed = 0; // units per second
+    uint8_t Phase = 0;     // 0 docked, 1 flying, 2 burst
 };

@@ -5,6 +5,8 @@
 #include "world/GameState.h"
 #include "world/Missiles.h"
 #include "world/Nasties.h"
+#include "world/Payloads.h"
+#include "world/Pods.h"
 #include "world/Powerups.h"
 #include "world/ScriptEvents.h"
 #include "world/Ship.h"

@@ -12,6 +12,10 @@ class TPod;
 
 class TInventoryItem {
 public:
+    TInventoryItem() = default;
+    TInventoryItem(uint8_t itemType, uint8_t family, int32_t count)
+        : ItemType(itemType), Family(family), Count(count) {}
+
     uint8_t ItemType = 0;
     uint8_t Family = 0;
     int32_t Count = 0; // charges left; 0 unlimited
@@ -22,7 +26,19 @@ public:
     explicit TShip(TGameState* gameState);
     ~TShip() override;
 
+    void Draw() override;
+    void Move(float dt) override;
+    // Always answers True; Source is not read.
+    bool TakeDamage(TBasicOBject* Source, float Amount) override;
+
+    // One additive glow quad in the ship's model frame.
+    void DrawEngineGlow(bool Big, float X, float Y, float Z);
+    // Docks a new missile on launcher Side (0 or 1); answers the reload time.
+    float LoadMissile(uint8_t MissileType, int32_t Side);
     void ClearInventory();
+    // Adds one payload item, or one charge to the item of that type and family;
+    // True when a new item was appended.
+    bool AddInventoryItem(uint8_t ItemType, uint8_t Family, int32_t Count);
 
     TVector3 Anchor;
     uint8_t AutoPilot = 0; // 0 off, 1 braking, 2 accelerating, 3 stopped

@@ -1,6 +1,8 @@
 #include "frame/DispMode.h"
 #include "frame/DotUtils.h"
 #include "platform/Clock.h"
+#include "platform/Joystick.h"
+#include "platform/Keyboard.h"
 #include "platform/LogSink.h"
 #include "platform/Notifier.h"
 #include "platform/Window.h"
@@ -23,11 +25,15 @@ protected:
         platform::SetLogSink(&log);
         platform::SetNotifier(&notices);
         platform::SetClock(&clock);
+        platform::SetJoystick(&joystick);
+        platform::Keys().ReleaseAll();
         Shell() = TShellGlobals{};
         form = std::make_unique<TGameForm>(window, choices, folder.Path());
     }
     void TearDown() override {
         form.reset();
+        platform::Keys().ReleaseAll();
+        platform::SetJoystick(nullptr);
         platform::SetClock(nullptr);
         InitFrameTimer();
         platform::SetNotifier(nullptr);
@@ -68,6 +74,7 @@ protected:
     platform::TMemoryLogSink log;
     platform::TRecordingNotifier notices;
     platform::FakeClock clock;
+    platform::TFakeJoystick joystick;
     platform::TNullWindow window;
     TDotDispModeDlg choices;
     std::unique_ptr<TGameForm> form;
@@ -135,6 +142,7 @@ TEST_F(StateMachineTest, NewGameThenTheFirstLevel) {
 
 TEST_F(StateMachineTest, PassingTheLevelEndBuildsTheNextLevel) {
     StartGame();
+    World().Ship->Velocity = {0, 0, 0}; // parked, so only the test moves it
     World().Ship->Anchor.z = 7250;
     Frame(20);
     EXPECT_EQ(form->Config->Level, 1) << "the end lies beyond length + 250";
@@ -146,9 +154,10 @@ TEST_F(StateMachineTest, PassingTheLevelEndBuildsTheNextLevel) {
     EXPECT_EQ(State(), Playing);
     EXPECT_EQ(form->Config->Level, 2);
     EXPECT_EQ(World().MessageLines[0], "LEVEL 2");
-    // The world moved back to the start of the track with the ship ahead of its anchor.
-    EXPECT_EQ(World().Ship->Anchor.z, -750);
-    EXPECT_EQ(World().Ship->Position.z, -750 + 49);
+    // The world moved back to the start of the track with the ship ahead of its
+    // anchor; the new level's first play frame then flew both on at 50 a second.
+    EXPECT_EQ(World().Ship->Anchor.z, -750 + 1);
+    EXPECT_EQ(World().Ship->Position.z, -750 + 49 + 1);
     EXPECT_EQ(probe->Position.z, 7400 - 8050);
 }
 
@@ -310,11 +319,14 @@ TEST_F(StateMachineTest, FireHeldKeepsTheFrameCountAndDifficultyChoiceZeroesIt) 
     Frame(10);
     int frames = World().FramesInState;
     EXPECT_GT(frames, 0);
-    World().SetStateOnly(FireHeld);
+    platform::Keys().SetKey(17, true); // fire on the title
     Frame(10);
+    EXPECT_EQ(State(), FireHeld);
     EXPECT_EQ(World().FramesInState, frames + 1);
-    World().SetState(DifficultyChoice);
-    EXPECT_EQ(World().FramesInState, 0);
+    platform::Keys().SetKey(17, false);
+    Frame(10);
+    EXPECT_EQ(State(), DifficultyChoice);
+    EXPECT_EQ(World().FramesInState, 1) << "zeroed on entry, then the frame was painted";
 }
 
 TEST(GameFormLoading, StepsAreLoggedAndTheFirstFailureIsFatal) {

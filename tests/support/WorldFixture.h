@@ -46,6 +46,13 @@ public:
     int Moves = 0;
 };
 
+class ProbeNasty : public TBasicNasty {
+public:
+    using TBasicNasty::TBasicNasty;
+    void Move(float dt) override { ++Moves; }
+    int Moves = 0;
+};
+
 class ProbeBoss : public TBasicBoss {
 public:
     using TBasicBoss::TBasicBoss;

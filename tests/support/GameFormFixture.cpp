@@ -1,0 +1,78 @@
+#include "tests/support/GameFormFixture.h"
+
+#include "frame/DotUtils.h"
+#include "platform/Keyboard.h"
+#include "sprites/SpriteScripter.h"
+
+namespace testsupport {
+
+void GameFormFixture::SetUp() {
+    platform::SetLogSink(&Log);
+    platform::SetNotifier(&Notices);
+    platform::SetClock(&Clock);
+    platform::SetJoystick(&Joystick);
+    platform::Keys().ReleaseAll();
+    Shell() = TShellGlobals{};
+    Form = std::make_unique<TGameForm>(Window, Choices);
+    auto mixer = std::make_unique<RecordingMixer>();
+    Mixer = mixer.get();
+    Form->GameState->Mixer = std::move(mixer);
+    Shell().KeypressSound = &Keypress;
+}
+
+void GameFormFixture::TearDown() {
+    Form.reset();
+    Shell() = TShellGlobals{};
+    platform::Keys().ReleaseAll();
+    platform::SetJoystick(nullptr);
+    platform::SetClock(nullptr);
+    InitFrameTimer();
+    platform::SetNotifier(nullptr);
+    platform::SetLogSink(nullptr);
+}
+
+void GameFormFixture::Frame(double ms) {
+    Clock.Advance(ms);
+    bool done = true;
+    Form->AppEventsIdle(done);
+}
+
+void GameFormFixture::StartGame() {
+    Frame(10); // attract set-up and title
+    Form->NewGame();
+    ASSERT_EQ(State(), NewGameScreen);
+    Frame(2001);
+    ASSERT_EQ(State(), Playing);
+    TShip& ship = Ship();
+    ship.SingleLaserSound = &SingleLaser;
+    ship.DualLaserSound = &DualLaser;
+    ship.SpreadSound = &Spread;
+    ship.HitSound = &Hit;
+    ship.CrunchSound = &Crunch;
+    ship.MissileSound = &Missile;
+    ship.MineSound = &Mine;
+    Mixer->Played.clear();
+}
+
+void GameFormFixture::StartPlayingHere() {
+    Frame(10);
+    Form->NewGame();
+    TShip& ship = Ship();
+    ship.SingleLaserSound = &SingleLaser;
+    ship.DualLaserSound = &DualLaser;
+    ship.SpreadSound = &Spread;
+    ship.HitSound = &Hit;
+    ship.CrunchSound = &Crunch;
+    ship.MissileSound = &Missile;
+    ship.MineSound = &Mine;
+    World().SetState(Playing);
+    World().CameraPos = {0, ship.Anchor.y + World().CameraHeight, ship.Anchor.z - 10};
+    World().ComputeViewVolume(World().CameraPos, World().CameraPitch);
+    Mixer->Played.clear();
+}
+
+void GameFormFixture::Hold(int action, bool down) {
+    platform::Keys().SetKey(Shell().KeyBindings[static_cast<size_t>(action)], down);
+}
+
+} // namespace testsupport
