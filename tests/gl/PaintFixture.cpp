@@ -20,7 +20,9 @@ void PaintFixture::SetUp() {
     Choices.DisableSound = true;
     // The form opens the test's window again with the game's own bits.
     Proxy = std::make_unique<TNoSwapWindow>(*Window);
-    Form = std::make_unique<TGameForm>(*Proxy, Choices);
+    // The game needs its font to start; the rest of its data the tests make.
+    Folder.CopyFromBuild("Textures/Fonts/Font.bmp");
+    Form = std::make_unique<TGameForm>(*Proxy, Choices, Folder.Path());
     ASSERT_TRUE(Window->HasGL());
     ASSERT_EQ(Window->ClientWidth(), Width);
 }

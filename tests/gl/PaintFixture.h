@@ -8,6 +8,7 @@
 #include "platform/Notifier.h"
 #include "shell/Main.h"
 #include "tests/support/GLTestWindow.h"
+#include "tests/support/GameFolder.h"
 #include "world/Objects.h"
 
 #include <memory>
@@ -51,6 +52,7 @@ protected:
     // The pixel (x, y from the top) where a point of the world shows in this frame's view.
     std::array<int32_t, 2> ScreenOf(float x, float y, float z);
 
+    GameFolder Folder;
     platform::TMemoryLogSink Log;
     platform::TRecordingNotifier Notices;
     platform::FakeClock Clock;

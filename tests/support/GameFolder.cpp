@@ -31,6 +31,13 @@ void GameFolder::Write(const std::string& relative, const std::string& text) con
     std::ofstream(file, std::ios::binary) << text;
 }
 
+void GameFolder::CopyFromBuild(const std::string& relative) const {
+    std::filesystem::path to = std::filesystem::path(path_) / relative;
+    std::filesystem::create_directories(to.parent_path());
+    std::filesystem::copy_file(std::filesystem::path(MIRVOLAN_BINARY_DIR) / relative, to,
+                               std::filesystem::copy_options::overwrite_existing);
+}
+
 std::string GameFolder::DefaultSprites() { return "sprite raven3 {\n  defaultshields 100;\n}\n"; }
 
 } // namespace testsupport

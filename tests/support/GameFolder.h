@@ -17,6 +17,8 @@ public:
     const std::string& Path() const { return path_; }
     // Writes a file below the folder, making its folders.
     void Write(const std::string& relative, const std::string& text) const;
+    // Copies a file of the build's data folder (beside the game binary) to the same place here.
+    void CopyFromBuild(const std::string& relative) const;
     static std::string DefaultSprites();
 
 private:
