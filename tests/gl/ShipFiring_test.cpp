@@ -9,6 +9,7 @@
 #include "shell/Main.h"
 #include "sprites/SpriteScripter.h"
 #include "tests/support/GLTestWindow.h"
+#include "tests/support/GameFolder.h"
 #include "world/Objects.h"
 
 #include <GL/glu.h>
@@ -24,7 +25,7 @@ protected:
         platform::SetNotifier(&notices);
         platform::SetClock(&clock);
         Shell() = TShellGlobals{};
-        form = std::make_unique<TGameForm>(offscreen, choices);
+        form = std::make_unique<TGameForm>(offscreen, choices, folder.Path());
         form->NewGame();
         form->GameState->SetState(Playing);
     }
@@ -75,6 +76,7 @@ protected:
         return {static_cast<int>(x), Height - 1 - static_cast<int>(y)};
     }
 
+    testsupport::GameFolder folder;
     platform::TMemoryLogSink log;
     platform::TRecordingNotifier notices;
     platform::FakeClock clock;

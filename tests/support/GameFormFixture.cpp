@@ -13,7 +13,7 @@ void GameFormFixture::SetUp() {
     platform::SetJoystick(&Joystick);
     platform::Keys().ReleaseAll();
     Shell() = TShellGlobals{};
-    Form = std::make_unique<TGameForm>(Window, Choices);
+    Form = std::make_unique<TGameForm>(Window, Choices, Folder.Path());
     auto mixer = std::make_unique<RecordingMixer>();
     Mixer = mixer.get();
     Form->GameState->Mixer = std::move(mixer);

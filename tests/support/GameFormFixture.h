@@ -9,6 +9,7 @@
 #include "platform/Notifier.h"
 #include "platform/Window.h"
 #include "shell/Main.h"
+#include "tests/support/GameFolder.h"
 #include "tests/support/RecordingMixer.h"
 #include "world/Objects.h"
 
@@ -35,6 +36,7 @@ protected:
     // Holds or lets go the key bound to an action (0 Forwards .. 7 Payload Select).
     void Hold(int action, bool down);
 
+    GameFolder Folder; // what the form loads: a sprite file with the ship
     platform::TMemoryLogSink Log;
     platform::TRecordingNotifier Notices;
     platform::FakeClock Clock;
