@@ -3,6 +3,7 @@
 // input, the screens and the level set-up.
 #include "frame/DotWindow.h"
 #include "platform/Window.h"
+#include "shell/LevelGen.h"
 #include "shell/View.h"
 
 #include <array>
@@ -10,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 // The default key of each action, in KeyBindings order.
 inline constexpr std::array<int32_t, 8> DefaultKeyBindings = {38, 40, 37, 39, 17, 17, 32, 16};
@@ -19,6 +21,7 @@ class TFontLoader;
 class TGameLevelConfiguration;
 class TGameSound;
 class TGameState;
+class TSpritePrototype;
 
 // The game shell's module variables: one of each for the whole program.
 struct TShellGlobals {
@@ -114,6 +117,12 @@ public:
     void OnKeyPress(char ch) override { FormKeyPress(ch); }
     void OnClose() override { FormClose(); }
     void OnResize(int32_t width, int32_t height) override { FormResize(); }
+
+    // Level event generation.
+    bool InsertControlEvent(const TWaveValues& Values, uint8_t Kind, float TriggerZ);
+    // False, adding nothing, when no sprite of the class is allowed at Progress.
+    bool InsertSpawnEvent(uint8_t AIClass, const TWaveValues& Values, float TriggerZ, float Progress);
+    std::vector<TSpritePrototype*> CollectSpawnCandidates(uint8_t AIClass, float Progress);
 
     uint8_t Wireframe = 0;
     std::unique_ptr<TGameState> GameState;

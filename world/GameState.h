@@ -13,6 +13,7 @@
 class TBasicOBject;
 class TBasicSpriteObject;
 class TBaseGameScriptEvent;
+class TSpawnGameScriptEvent;
 class TGameLevelConfiguration;
 class TGameSound;
 class TShip;
@@ -89,8 +90,16 @@ public:
                        float Radius) const;
 
     // Timed level events.
-    int32_t ExecuteEvent(TBaseGameScriptEvent* Event, float dt, float Progress);
+    void AddEvent(std::unique_ptr<TBaseGameScriptEvent> Event);
     void ClearEvents();
+    // Ascending by trigger; events with equal triggers keep their order when
+    // the list is already in order.
+    void SortEvents();
+    // Performs the event: 1 while it is still pending, 0 when it is done.
+    int32_t ExecuteEvent(TBaseGameScriptEvent* Event, float dt, float Progress);
+    void SpawnWave(TSpawnGameScriptEvent* Event, float dt, float Progress);
+    // The power-up type a wave's carrier drops; 0 when no power-up may be dropped.
+    uint8_t RandomPowerUp(float Progress);
 
     void CollectPowerUp(uint8_t PowerUpType);
 
