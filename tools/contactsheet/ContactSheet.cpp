@@ -1,12 +1,14 @@
 // Draws every sprite of the sprite file, as the game poses it, into one PNG
 // picture: a contact sheet for looking over the models.
 //   mirvolan_contactsheet --data <folder beside the game> --out sheet.png
-//                         [--cell pixels] [--columns n] [--time seconds] [--models] [name ...]
+//                         [--cell pixels] [--columns n] [--time seconds] [--models] [--bay] [name ...]
 // A name written NAME:x,y,z draws that sprite with the whole-sprite scale
 // x, y, z instead of its default (the scenery generators stretch their pieces).
 // --data is the folder holding Meshes/ and Textures/; each sprite's scripts
 // are run for --time seconds first, so the sheet shows the parts as they
-// move in play. --models draws every model file instead of the sprites. The
+// move in play. --models draws every model file instead of the sprites.
+// --bay draws them as the Payload Bay shows its power-ups: from the front
+// (+z), in the bay's light, with no script run past the first frame. The
 // models are read by the game's own readers and drawn with the game's order
 // of transforms and its lights, by a small software rasteriser of our own.
 #include "assets/ACUtility.h"
@@ -257,14 +259,26 @@ void Triangle(Canvas& cv, Vertex a, Vertex b, Vertex c, const Texture* tex, doub
 // ---------------------------------------------------------------- the game's view
 
 // The play camera: looking along +z, pitched 60 degrees down; +x is screen left.
-const Vec Forward = Norm({0, -0.8660254, 0.5});
-const Vec Up = Norm({0, 0.5, 0.8660254});
-const Vec Right{-1, 0, 0};
+Vec Forward = Norm({0, -0.8660254, 0.5});
+Vec Up = Norm({0, 0.5, 0.8660254});
+Vec Right{-1, 0, 0};
 // The two lights of the play view, as the directions OpenGL is given (the
 // game's normals point into the models, so these light them from above).
-const Vec Light0 = Norm({0.5, -1, 0.5});
-const Vec Light1 = Norm({0, -1, 0.5});
-const double Light1Diffuse = 0.2;
+Vec Light0 = Norm({0.5, -1, 0.5});
+double Light0Diffuse = 1;
+Vec Light1 = Norm({0, -1, 0.5});
+double Light1Diffuse = 0.2;
+
+// The Payload Bay: the overlay camera looks along -z with +y up; its one
+// light comes from the lower left corner of the window.
+void UseBayView() {
+    Forward = {0, 0, -1};
+    Up = {0, 1, 0};
+    Right = {1, 0, 0};
+    Light0 = Norm({-48, -37.5, -40});
+    Light0Diffuse = 0.8;
+    Light1Diffuse = 0;
+}
 
 struct DrawState {
     std::map<std::string, Texture>* Textures;
@@ -298,7 +312,7 @@ Vec Light(Vec n, Vec p, Vec eye, Vec diffuse) {
     Vec v = Norm(eye - p);
     double d0 = Dot(n, Light0), d1 = Dot(n, Light1);
     if (d0 > 0) {
-        c = c + diffuse * d0;
+        c = c + diffuse * (d0 * Light0Diffuse);
         Vec h = Norm(Light0 + v);
         double s = std::max(0.0, Dot(n, h));
         c = c + Vec{1, 1, 1} * std::pow(s, 127);
@@ -513,7 +527,10 @@ int main(int argc, char** argv) {
             time = std::atof(next().c_str());
         else if (a == "--models")
             models = true;
-        else
+        else if (a == "--bay") {
+            UseBayView();
+            time = 0;
+        } else
             only.push_back(a);
     }
     if (data.empty()) {

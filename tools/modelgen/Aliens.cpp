@@ -29,10 +29,10 @@ Model Drone() {
     Material dome = Glass("dome", {0.5, 1.0, 0.6}, 0.35);
     Material lamp = Glow("lamp", Red);
 
-    m["hull"].Add(band, Frustum(0.8, 0.78, -0.05, 0.05, 24, false));
-    m["hull"].Add(under, Cylinder(0.3, -0.27, -0.24, 16));
-    m["hull"].Add(hull, Lathe({{0, -0.26}, {0.32, -0.24}, {0.68, -0.12}, {0.8, -0.05}}, {24}));
-    m["hull"].Add(hull, Lathe({{0.8, 0.05}, {0.66, 0.12}, {0.34, 0.17}, {0, 0.18}}, {24}));
+    m["hull"].Add(band, Frustum(0.8, 0.78, -0.05, 0.05, 18, false));
+    m["hull"].Add(under, Cylinder(0.3, -0.27, -0.24, 12));
+    m["hull"].Add(hull, Lathe({{0, -0.26}, {0.32, -0.24}, {0.68, -0.12}, {0.8, -0.05}}, {18}));
+    m["hull"].Add(hull, Lathe({{0.8, 0.05}, {0.66, 0.12}, {0.34, 0.17}, {0, 0.18}}, {18}));
     // Ribs down the upper hull, a ridge round it and three sensor knobs.
     Mesh ribs = Around(BoxAt({0.56, 0.135, 0}, {0.2, 0.02, 0.025})
                            .Apply(Translate({-0.56, -0.135, 0}))
@@ -40,15 +40,14 @@ Model Drone() {
                            .Apply(Translate({0.56, 0.135, 0})),
                        8, 22.5);
     m["hull"].Add(Smooth("rib", {0.25, 0.4, 0.3}), ribs);
-    m["hull"].Add(Smooth("rib", {0.25, 0.4, 0.3}), Torus(0.4, 0.035, 24, 5).Apply(Translate({0, 0.16, 0})));
-    m["hull"].Add(Smooth("knob", {0.9, 0.8, 0.3}),
-                  Around(Sphere(0.05, 8, 4).Apply(Translate({0.62, 0.1, 0})), 3, 60));
+    m["hull"].Add(Smooth("rib", {0.25, 0.4, 0.3}), Torus(0.4, 0.035, 16, 4).Apply(Translate({0, 0.16, 0})));
+    m["hull"].Add(Smooth("knob", {0.9, 0.8, 0.3}), Around(Gem({0.62, 0.1, 0}, 0.05), 3, 60));
     Mesh v = Box({0.74, -0.035, -0.1}, {1.0, 0.035, 0.1}).Apply(RotX(35));
     Mesh ring = Around(v, 10);
-    ring.Append(Torus(0.9, 0.025, 30, 5));
+    ring.Append(Torus(0.9, 0.025, 20, 4));
     m["ring"].Add(vane, ring);
-    m["lights"].Add(lamp, Around(Sphere(0.05, 6, 3).Apply(Translate({0.6, -0.14, 0})), 6, 30));
-    m["dome"].Add(dome, Lathe({{0, 0.14}, {0.3, 0.14}, {0.28, 0.25}, {0.18, 0.36}, {0, 0.4}}, {16}));
+    m["lights"].Add(lamp, Around(Gem({0.6, -0.14, 0}, 0.05), 6, 30));
+    m["dome"].Add(dome, Lathe({{0, 0.14}, {0.3, 0.14}, {0.28, 0.25}, {0.18, 0.36}, {0, 0.4}}, {12}));
     return m;
 }
 
@@ -162,7 +161,7 @@ Model Grinder() {
             double r = 0.55 * std::cos(a);
             prof.push_back({(i == 0 && k == 0) || (i == bands - 1 && k == 3) ? 0.0 : r, 0.55 * std::sin(a)});
         }
-        m["ball"].Add(i % 2 ? stripe : shell, Lathe(prof, {16}));
+        m["ball"].Add(i % 2 ? stripe : shell, Lathe(prof, {12}));
     }
     Mesh spikes;
     for (int i = 0; i < 14; ++i) {
@@ -188,22 +187,21 @@ Model Sphere1() {
     Material iris = Smooth("iris", Black);
     Material port = Glow("port", Cyan);
 
-    m["orb"].Add(armour, Sphere(0.72, 16, 10));
+    m["orb"].Add(armour, Sphere(0.72, 14, 8));
     // Raised armour bands over the poles.
-    m["orb"].Add(plate, Torus(0.72, 0.05, 24, 5).Apply(RotX(90)));
-    m["orb"].Add(plate, Torus(0.72, 0.05, 24, 5).Apply(RotZ(90)));
+    m["orb"].Add(plate, Torus(0.72, 0.05, 18, 4).Apply(RotX(90)));
+    m["orb"].Add(plate, Torus(0.72, 0.05, 18, 4).Apply(RotZ(90)));
     m["orb"].Add(plate, Cylinder(0.2, 0.66, 0.8, 10));
     m["orb"].Add(plate, Cylinder(0.2, -0.8, -0.66, 10));
-    Mesh r = Torus(0.95, 0.05, 32, 6);
+    Mesh r = Torus(0.95, 0.05, 24, 5);
     m["ring"].Add(ring, r);
     m["ring"].Add(knob, Around(BoxAt({0.95, 0, 0}, {0.06, 0.09, 0.08}), 8));
     m["ring"].Add(ring, Around(Box({0.7, -0.02, -0.02}, {0.93, 0.02, 0.02}), 4, 45));
     m["eye"].Add(iris, Cylinder(0.26, 0.62, 0.72, 16).Apply(RotX(-90)));
-    m["eye"].Add(eye, Sphere(0.2, 14, 7).Apply(Translate({0, 0, -0.68})));
+    m["eye"].Add(eye, Sphere(0.2, 10, 5).Apply(Translate({0, 0, -0.68})));
     for (int i = 0; i < 4; ++i) {
         double a = Rad(45 + 90.0 * i);
-        m["ports"].Add(port,
-                       Sphere(0.08, 8, 4).Apply(Translate({0.5 * std::cos(a), 0.5 * std::sin(a), -0.5})));
+        m["ports"].Add(port, Gem({0.5 * std::cos(a), 0.5 * std::sin(a), -0.5}, 0.08));
     }
     return m;
 }

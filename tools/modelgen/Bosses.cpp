@@ -73,16 +73,16 @@ Model GunBoss() {
     Turret(m["turretL"], gun, dark, {-0.76, 0.11, -0.05}, 0.13);
     Turret(m["turretR"], gun, dark, {0.76, 0.11, -0.05}, 0.13);
 
-    m["bridge"].Add(hull, Lathe({{0, 0.16}, {0.24, 0.16}, {0.2, 0.28}, {0.1, 0.34}, {0, 0.35}}, {16})
-                              .Apply(Translate({0, 0, 0.12})));
+    m["bridge"].Add(Smooth("tower", Steel),
+                    Lathe({{0, 0.16}, {0.24, 0.16}, {0.2, 0.28}, {0.1, 0.34}, {0, 0.35}}, {16})
+                        .Apply(Translate({0, 0, 0.12})));
     m["bridge"].Add(glass, Box({-0.16, 0.22, -0.06}, {0.16, 0.27, 0.02}));
     Mesh dish = Lathe({{0, 0.0}, {0.12, 0.05}, {0.11, 0.06}, {0, 0.015}}, {12}).Apply(RotX(70));
     dish.Append(Cylinder(0.015, -0.09, 0.0, 6));
     m["radar"].Add(gun, dish.Apply(Translate({0, 0.44, 0.14})));
     m["radar"].Add(gun, PivotAt(dish, {0, 0.4, 0.14}));
     for (double s : {-1.0, 1.0})
-        for (double z : {-0.45, 0.05, 0.45})
-            m["lights"].Add(lamp, Sphere(0.03, 6, 3).Apply(Translate({0.56 * s, 0.14, z})));
+        for (double z : {-0.45, 0.05, 0.45}) m["lights"].Add(lamp, Gem({0.56 * s, 0.14, z}, 0.03));
     return m;
 }
 
@@ -106,16 +106,28 @@ Model Warlord() {
     Mesh wing = Slab({{0.4, -0.35}, {1.0, 0.3}, {1.0, 0.55}, {0.4, 0.6}}, 0.07);
     m["hull"].Add(hull, BothSides(wing));
     m["hull"].Add(hazard, BothSides(Slab({{0.9, 0.2}, {1.0, 0.3}, {1.0, 0.55}, {0.9, 0.56}}, 0.08)));
-    m["hull"].Add(black, Box({-0.12, 0.12, -0.7}, {0.12, 0.2, 0.3}));
+    // A raised spine with ribs, and prongs at the bow.
+    m["hull"].Add(gun, Loft({{-0.8, 0, 0.13, 0, 0},
+                             {-0.6, 0, 0.15, 0.06, 0.05, 3},
+                             {0.2, 0, 0.2, 0.09, 0.07, 3},
+                             {0.4, 0, 0.18, 0.07, 0.05, 3}},
+                            8));
+    for (double z : {-0.45, -0.25, -0.05})
+        m["hull"].Add(black, Box({-0.11, 0.15, z - 0.02}, {0.11, 0.22, z + 0.02}));
+    for (double s : {-1.0, 1.0})
+        m["hull"].Add(black, Spike({0.16 * s, 0.02, -0.62}, {0.2 * s, 0.0, -1.02}, 0.05, 6));
     // Missile tubes on both flanks.
     for (double s : {-1.0, 1.0}) {
-        m["hull"].Add(black, Box({0.22 * s, 0.08, -0.45}, {0.5 * s, 0.2, 0.2}));
+        m["hull"].Add(Smooth("bank", {0.4, 0.1, 0.08}), Box({0.22 * s, 0.08, -0.45}, {0.5 * s, 0.2, 0.2}));
         for (int i = 0; i < 3; ++i)
             m["tubes"].Add(gun, Tube((0.28 + 0.08 * i) * s, 0.14, -0.5, -0.4, 0.035, 8));
     }
     // Hatches over the tubes swing open and shut.
-    m["hatches"].Add(hazard, Box({0.22, 0.2, -0.45}, {0.5, 0.23, -0.1}));
-    m["hatches"].Add(hazard, Box({-0.5, 0.2, -0.45}, {-0.22, 0.23, -0.1}));
+    for (double s : {-1.0, 1.0}) {
+        m["hatches"].Add(gun, Box({0.23 * s, 0.2, -0.44}, {0.49 * s, 0.23, -0.1}));
+        m["hatches"].Add(hazard, Box({0.23 * s, 0.2, -0.13}, {0.49 * s, 0.235, -0.1}));
+        m["hatches"].Add(hazard, Box({0.23 * s, 0.2, -0.44}, {0.49 * s, 0.235, -0.41}));
+    }
     // Command tower and its dish.
     m["hull"].Add(hull, Box({-0.14, 0.15, 0.15}, {0.14, 0.36, 0.45}));
     m["hull"].Add(lamp, Box({-0.12, 0.3, 0.14}, {0.12, 0.33, 0.16}));
@@ -129,8 +141,7 @@ Model Warlord() {
         m["flames"].Add(flame,
                         Cone(0.11, 0, 0.28, 10).Apply(RotX(90)).Apply(Translate({0.25 * s, 0.02, 0.9})));
     }
-    for (double s : {-1.0, 1.0})
-        m["lights"].Add(lamp, Sphere(0.035, 6, 3).Apply(Translate({0.98 * s, 0.05, 0.42})));
+    for (double s : {-1.0, 1.0}) m["lights"].Add(lamp, Gem({0.98 * s, 0.05, 0.42}, 0.035));
     return m;
 }
 
@@ -145,10 +156,10 @@ Model Hive() {
     Material eye = Glow("eye", {0.4, 1.0, 0.3});
     Material lamp = Glow("lamp", {1.0, 0.3, 0.1});
 
-    m["hull"].Add(shell, Ellipsoid({0, 0, 0.05}, {0.42, 0.24, 0.6}, 18, 9));
+    m["hull"].Add(shell, Ellipsoid({0, 0, 0.05}, {0.42, 0.24, 0.6}, 16, 8));
     for (double z : {-0.3, 0.05, 0.4}) {
         double r = 0.42 * std::sqrt(std::max(0.0, 1 - (z - 0.05) * (z - 0.05) / 0.36));
-        m["hull"].Add(bronze, Torus(1, 0.04, 24, 5)
+        m["hull"].Add(bronze, Torus(1, 0.04, 20, 4)
                                   .Apply(RotX(90))
                                   .Apply(Scale({r + 0.01, (r + 0.01) * 0.58, 1}))
                                   .Apply(Translate({0, 0, z})));
@@ -165,8 +176,8 @@ Model Hive() {
         for (double x : {0.55, 0.84})
             m["racks"].Add(dark, Box({x * s - 0.02, -0.38, -0.14}, {x * s + 0.02, 0.38, 0.13}));
         m["racks"].Add(dark, Box({0.84 * s, -0.1, -0.2}, {0.98 * s, 0.1, 0.2}));
-        m["lamps"].Add(lamp, Sphere(0.035, 6, 3).Apply(Translate({0.94 * s, 0.12, -0.1})));
-        m["lamps"].Add(lamp, Sphere(0.035, 6, 3).Apply(Translate({0.94 * s, -0.12, -0.1})));
+        m["lamps"].Add(lamp, Gem({0.94 * s, 0.12, -0.1}, 0.035));
+        m["lamps"].Add(lamp, Gem({0.94 * s, -0.12, -0.1}, 0.035));
         m["hull"].Add(dark, Tube(0.18 * s, -0.02, 0.62, 0.72, 0.08, 10));
     }
     m["eye"].Add(eye, Ellipsoid({0, 0.02, -0.55}, {0.14, 0.09, 0.08}, 12, 6));
@@ -191,17 +202,17 @@ Model BigCheese() {
     Material core = Textured("core", {0.9, 0.6, 1.0}, "glowpanel.bmp", 4);
     Material fin = Smooth("fin", {0.4, 0.2, 0.45});
 
-    m["wheel"].Add(arm, Cylinder(0.66, -0.2, 0.2, 28, false));
+    m["wheel"].Add(arm, Cylinder(0.66, -0.2, 0.2, 24, false));
     m["wheel"].Add(
-        cheese, Lathe({{0, -0.18}, {0.62, -0.18}, {0.64, -0.1}, {0.64, 0.1}, {0.62, 0.18}, {0, 0.18}}, {28}));
-    m["wheel"].Add(rind, Torus(0.64, 0.035, 28, 5).Apply(Translate({0, 0.17, 0})));
-    m["wheel"].Add(rind, Torus(0.64, 0.035, 28, 5).Apply(Translate({0, -0.17, 0})));
+        cheese, Lathe({{0, -0.18}, {0.62, -0.18}, {0.64, -0.1}, {0.64, 0.1}, {0.62, 0.18}, {0, 0.18}}, {24}));
+    m["wheel"].Add(rind, Torus(0.64, 0.035, 24, 4).Apply(Translate({0, 0.17, 0})));
+    m["wheel"].Add(rind, Torus(0.64, 0.035, 24, 4).Apply(Translate({0, -0.17, 0})));
     // Holes in the cheese: shallow dark dimples on the top face.
     for (int i = 0; i < 9; ++i) {
         double a = i * 2.39996 + 0.4, r = 0.2 + 0.38 * std::sqrt((i + 0.5) / 9.0);
         double size = 0.045 + 0.025 * (Jitter(i, 1, 77) + 1);
         m["wheel"].Add(
-            hole, Cylinder(size, 0.175, 0.185, 10).Apply(Translate({r * std::cos(a), 0, r * std::sin(a)})));
+            hole, Cylinder(size, 0.175, 0.185, 8).Apply(Translate({r * std::cos(a), 0, r * std::sin(a)})));
     }
     // Emitter arms: index 0 to 3 point along -x, -z, +x, +z.
     const V3 dir[4] = {{-1, 0, 0}, {0, 0, -1}, {1, 0, 0}, {0, 0, 1}};

@@ -55,6 +55,10 @@ inline Mesh BothSides(const Mesh& m) {
     Mesh r = m;
     return r.Append(MirrorX(m));
 }
+// A small eight-sided gem for lamps and studs: a few polygons where a sphere would need dozens.
+inline Mesh Gem(V3 p, double r) {
+    return Sphere(r, 4, 2).Apply(Translate(p));
+}
 // n copies turned about the y axis.
 Mesh Around(const Mesh& m, int n, double phase = 0);
 // n copies turned about the z axis.

@@ -172,7 +172,7 @@ Model Pod(int level) {
 // A limb from p to q with a knob at the end; its component turns about p.
 void Limb(Component& c, const Material& mat, const Material& end, V3 p, V3 mid, V3 q, double r) {
     Mesh limb = Pipe({p, mid, q}, r, 6);
-    Mesh knob = Sphere(r * 1.35, 8, 4).Apply(Translate(q));
+    Mesh knob = Sphere(r * 1.35, 6, 3).Apply(Translate(q));
     c.Add(mat, limb);
     c.Add(end, knob);
     c.Add(mat, PivotFor(limb.Append(knob), p));
@@ -189,8 +189,8 @@ Model AlienMan(int kind) {
         Material boot = Flat("boot", {0.15, 0.15, 0.17});
         m["body"].Add(suit, Box({-0.24, -0.1, -0.14}, {0.24, 0.55, 0.14}));
         m["body"].Add(boot, Box({-0.16, 0.0, 0.14}, {0.16, 0.45, 0.24})); // backpack
-        m["body"].Add(helmet, Sphere(0.22, 12, 6).Apply(Translate({0, 0.78, 0})));
-        m["body"].Add(visor, Ellipsoid({0, 0.8, -0.12}, {0.16, 0.1, 0.12}, 10, 4));
+        m["body"].Add(helmet, Sphere(0.22, 10, 5).Apply(Translate({0, 0.78, 0})));
+        m["body"].Add(visor, Ellipsoid({0, 0.8, -0.12}, {0.16, 0.1, 0.12}, 8, 3));
         Limb(m["armL"], suit, helmet, {-0.3, 0.48, 0}, {-0.42, 0.2, -0.05}, {-0.44, -0.08, -0.08}, 0.075);
         Limb(m["armR"], suit, helmet, {0.3, 0.48, 0}, {0.42, 0.2, -0.05}, {0.44, -0.08, -0.08}, 0.075);
         Limb(m["legL"], suit, boot, {-0.13, -0.08, 0}, {-0.15, -0.5, -0.04}, {-0.16, -0.92, 0}, 0.095);
@@ -200,14 +200,14 @@ Model AlienMan(int kind) {
         Material skin = Smooth("skin", {0.35, 0.8, 0.3});
         Material eye = Smooth("eye", {0.02, 0.02, 0.04});
         Material tip = Glow("tip", {1.0, 0.3, 0.8});
-        m["body"].Add(skin, Ellipsoid({0, 0.2, 0}, {0.16, 0.32, 0.12}, 10, 6));
-        m["body"].Add(skin, Ellipsoid({0, 0.68, 0}, {0.3, 0.3, 0.27}, 14, 7));
-        m["body"].Add(eye, Ellipsoid({-0.12, 0.7, -0.22}, {0.09, 0.06, 0.05}, 8, 4));
-        m["body"].Add(eye, Ellipsoid({0.12, 0.7, -0.22}, {0.09, 0.06, 0.05}, 8, 4));
+        m["body"].Add(skin, Ellipsoid({0, 0.2, 0}, {0.16, 0.32, 0.12}, 8, 4));
+        m["body"].Add(skin, Ellipsoid({0, 0.68, 0}, {0.3, 0.3, 0.27}, 10, 5));
+        m["body"].Add(eye, Ellipsoid({-0.12, 0.7, -0.22}, {0.09, 0.06, 0.05}, 6, 3));
+        m["body"].Add(eye, Ellipsoid({0.12, 0.7, -0.22}, {0.09, 0.06, 0.05}, 6, 3));
         for (double s : {-1.0, 1.0}) {
             m["body"].Add(skin,
                           Pipe({{0.1 * s, 0.92, 0}, {0.18 * s, 1.05, 0.02}, {0.26 * s, 1.12, 0}}, 0.02, 5));
-            m["body"].Add(tip, Sphere(0.045, 8, 4).Apply(Translate({0.26 * s, 1.12, 0})));
+            m["body"].Add(tip, Gem({0.26 * s, 1.12, 0}, 0.045));
         }
         Limb(m["armL"], skin, skin, {-0.14, 0.38, 0}, {-0.36, 0.2, -0.05}, {-0.42, -0.2, 0}, 0.045);
         Limb(m["armR"], skin, skin, {0.14, 0.38, 0}, {0.36, 0.2, -0.05}, {0.42, -0.2, 0}, 0.045);

@@ -184,12 +184,11 @@ Model PowerUp(const std::string& name, const Look& look, Mesh symbol, Mesh accen
     Material acc = Smooth("accent", look.Accent);
     Material pip = Glow("pip", White);
     // The ring first: its texture turns blending on for the rest.
-    Mesh r = Torus(0.93, 0.045, 32, 6).Apply(RotX(90));
-    for (int i = 0; i < 4; ++i)
-        r.Append(Sphere(0.07, 8, 4).Apply(Translate({0.93, 0, 0})).Apply(RotZ(45 + 90.0 * i)));
+    Mesh r = Torus(0.93, 0.045, 24, 4).Apply(RotX(90));
+    for (int i = 0; i < 4; ++i) r.Append(Gem({0.93, 0, 0}, 0.07).Apply(RotZ(45 + 90.0 * i)));
     m["ring"].Add(ring, r);
-    m["disc"].Add(disc, Cylinder(0.78, -0.08, 0.0, 28).Apply(RotX(90)));
-    m["disc"].Add(rim, Torus(0.78, 0.06, 28, 6).Apply(RotX(90)));
+    m["disc"].Add(disc, Cylinder(0.78, -0.08, 0.0, 24).Apply(RotX(90)));
+    m["disc"].Add(rim, Torus(0.78, 0.06, 24, 4).Apply(RotX(90)));
     m["icon"].Add(sym, symbol);
     if (!accent.P.empty()) m["icon"].Add(acc, accent);
     if (pips > 0) m["icon"].Add(pip, Pips(pips));
@@ -266,8 +265,8 @@ void AddPowerups(Catalogue& c) {
         add(name, [name, level] { return PowerUp(name, PodLook, PodIcon(level), None(), level); });
     }
     add("pu_plasma", [] {
-        Mesh ring = Torus(0.42, 0.035, 24, 5).Apply(RotX(60)).Apply(Translate({0, 0, 0.1}));
-        return PowerUp("pu_plasma", Plasma, Sphere(0.28, 14, 7).Apply(Translate({0, 0, 0.1})), ring, 0);
+        Mesh ring = Torus(0.42, 0.035, 18, 4).Apply(RotX(60)).Apply(Translate({0, 0, 0.1}));
+        return PowerUp("pu_plasma", Plasma, Sphere(0.28, 12, 6).Apply(Translate({0, 0, 0.1})), ring, 0);
     });
     add("pu_mine", [] {
         return PowerUp("pu_mine", Mine, MineIcon(), Sphere(0.08, 8, 4).Apply(Translate({0, 0, 0.14})), 0);
