@@ -104,6 +104,8 @@ void TLoggerWin::AppendToLine(int32_t index, const std::string& text, uint8_t le
 
 void TLoggerWin::WaitForKey() {
     WaitingForKey_ = 1;
+    // The key is asked for in this window: it must not wait behind another one.
+    if (view_->IsShown()) view_->BringToFront();
     while (WaitingForKey_ != 0 && view_->IsShown()) view_->PumpEvents();
     WaitingForKey_ = 0;
 }

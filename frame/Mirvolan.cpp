@@ -11,6 +11,9 @@
 
 int main(int argc, char** argv) {
     TLoggerWin& logger = CreateLoggerWin();
+    // The status window shows the start-up, so that a failed step can be read
+    // (and waits for a key) before the program ends.
+    logger.Show();
     TDotDispModeDlg choices;
     int result = 0;
     {

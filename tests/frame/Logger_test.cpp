@@ -147,6 +147,7 @@ TEST_F(LoggerWinTest, WaitForKeyEndsOnACharacterKey) {
     EXPECT_EQ(fake->SaveQuestions.size(), 1u);
     EXPECT_EQ(win->WaitingForKey(), 0);
     EXPECT_TRUE(win->IsShown());
+    EXPECT_EQ(fake->Calls.back(), "BringToFront") << "the window asking for the key comes to the front";
 }
 
 TEST_F(LoggerWinTest, WaitForKeyEndsWhenTheWindowIsClosedOrWasNeverShown) {
