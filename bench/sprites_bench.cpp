@@ -76,6 +76,25 @@ void BM_CompileSpriteFile(benchmark::State& state) {
 }
 BENCHMARK(BM_CompileSpriteFile)->Arg(500)->Unit(benchmark::kMillisecond);
 
+// One section of many statements: its word buffer must grow without copying
+// the whole section at every step.
+void BM_CompileLongSection(benchmark::State& state) {
+    platform::TMemoryLogSink sink;
+    platform::SetLogSink(&sink);
+    std::string text = "sprite s { behaviour B { main { run {\r\n";
+    for (int64_t n = 0; n < state.range(0); ++n) text += "  set YAW, 1;\r\n";
+    text += "} } } }\r\n";
+    for (auto _ : state) {
+        TSpriteDatabase db(nullptr);
+        int32_t r = db.CompileScript(std::vector<uint8_t>(text.begin(), text.end()));
+        if (r != 0) state.SkipWithError("the section did not compile");
+        benchmark::DoNotOptimize(r);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+    platform::SetLogSink(nullptr);
+}
+BENCHMARK(BM_CompileLongSection)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 void BM_InterpreterSteps(benchmark::State& state) {
     Scratch scratch;
     platform::TMemoryLogSink sink;

@@ -39,8 +39,8 @@ uint32_t ComponentOpcode(const std::string& token) {
 } // namespace
 
 void TSpriteDatabase::EmitWord(TSectionWords& out, uint32_t word) {
-    // Grown in steps of 256 words, the size of a usual section.
-    if (out.Words.size() == out.Words.capacity()) out.Words.reserve(out.Words.capacity() + 256);
+    // The vector's own doubling: growing by a fixed step would copy a long
+    // section over and over, so a large file would compile in quadratic time.
     out.Words.push_back(word);
 }
 
