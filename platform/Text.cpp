@@ -1,5 +1,6 @@
 #include "platform/Text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdarg>
@@ -51,6 +52,40 @@ bool CleanNumber(const std::string& text, bool allowFraction, std::string& out) 
     return i == end;
 }
 
+// The power of ten of the first non-zero digit of a number CleanNumber
+// accepted (1 for "12.5", -3 for "0.00125e0"). The exponent saturates, which
+// keeps the sign right for any exponent a file can hold.
+int64_t DecimalMagnitude(const std::string& clean) {
+    constexpr int64_t Limit = int64_t(1) << 40;
+    size_t i = (!clean.empty() && clean[0] == '-') ? 1 : 0;
+    bool seen = false; // a non-zero digit
+    bool fraction = false;
+    int64_t integerDigits = 0, leadingFractionZeros = 0;
+    for (; i < clean.size() && clean[i] != 'e' && clean[i] != 'E'; ++i) {
+        if (clean[i] == '.') {
+            fraction = true;
+        } else if (fraction) {
+            if (!seen && clean[i] == '0')
+                ++leadingFractionZeros;
+            else
+                seen = true;
+        } else if (seen || clean[i] != '0') {
+            seen = true;
+            ++integerDigits;
+        }
+    }
+    int64_t magnitude = integerDigits > 0 ? integerDigits - 1 : -(leadingFractionZeros + 1);
+    if (i < clean.size()) {
+        ++i;
+        bool negativeExponent = i < clean.size() && clean[i] == '-';
+        if (i < clean.size() && (clean[i] == '-' || clean[i] == '+')) ++i;
+        int64_t exponent = 0;
+        for (; i < clean.size(); ++i) exponent = std::min(Limit, exponent * 10 + (clean[i] - '0'));
+        magnitude += negativeExponent ? -exponent : exponent;
+    }
+    return magnitude;
+}
+
 } // namespace
 
 bool TryStrToFloat(const std::string& text, double& value) {
@@ -61,10 +96,10 @@ bool TryStrToFloat(const std::string& text, double& value) {
     if (ptr != clean.data() + clean.size()) return false;
     if (ec == std::errc::result_out_of_range) {
         // from_chars leaves v alone on overflow or underflow: give the limit.
+        // Which limit depends on the number's decimal magnitude, not on the
+        // exponent's sign alone: 0.000...1 is tiny, 1000...0e-1 is huge.
         bool negative = !clean.empty() && clean[0] == '-';
-        size_t e = clean.find_first_of("eE");
-        bool tiny = e != std::string::npos && clean.find('-', e) != std::string::npos;
-        v = tiny ? 0.0 : HUGE_VAL;
+        v = DecimalMagnitude(clean) < 0 ? 0.0 : HUGE_VAL;
         if (negative) v = -v;
     } else if (ec != std::errc()) {
         return false;

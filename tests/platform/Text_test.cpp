@@ -7,19 +7,37 @@
 using namespace platform;
 
 TEST(Text, NumbersReadWithADotWhateverTheLocale) {
-    struct Case {
-        const char* text;
+    const std::string tinyFraction = "0." + std::string(400, '0') + "1";
+    const std::string hugeMantissa = "1" + std::string(400, '0') + "e-1";
+    const struct {
+        std::string text;
         double value;
-    };
-    const Case good[] = {{"1.5", 1.5},   {"-2", -2},       {" +3.25 ", 3.25}, {".5", 0.5},
-                         {"5.", 5},      {"1e3", 1000},    {"-1.5E-2", -0.015}, {"0", 0},
-                         {"\t42\r\n", 42}, {"1e400", HUGE_VAL}};
+    } good[] = {{"1.5", 1.5},
+                {"-2", -2},
+                {" +3.25 ", 3.25},
+                {".5", 0.5},
+                {"5.", 5},
+                {"1e3", 1000},
+                {"-1.5E-2", -0.015},
+                {"0", 0},
+                {"\t42\r\n", 42},
+                // Beyond the Double range: the limit on the side the number lies.
+                {"1e400", HUGE_VAL},
+                {"-1e400", -HUGE_VAL},
+                {"1e-400", 0},
+                {"-1e-400", -0.0},
+                {tinyFraction, 0},
+                {"-" + tinyFraction + "e-5", -0.0},
+                {hugeMantissa, HUGE_VAL},
+                {"0.001e99999999999999999999", HUGE_VAL},
+                {"1000e-99999999999999999999", 0}};
     // A comma locale must not change how data files read.
     const char* old = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
-    for (const Case& c : good) {
+    for (const auto& c : good) {
         double v = -999;
         EXPECT_TRUE(TryStrToFloat(c.text, v)) << c.text;
         EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+        EXPECT_EQ(std::signbit(v), std::signbit(c.value)) << c.text;
     }
     if (old) std::setlocale(LC_NUMERIC, "C");
 }
