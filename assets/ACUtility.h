@@ -140,7 +140,8 @@ public:
     std::array<float, 3> DefaultScale{};
 };
 
-// The face normal (B - C) x (A - C) of a triangle, in extended precision.
+// The face normal (B - A) x (C - A) of a triangle, in extended precision;
+// SetSurfaceNormal passes a polygon's third, second and first corner as A, B, C.
 void CalcNormal(const TVertex3& A, const TVertex3& B, const TVertex3& C, std::array<float, 3>& N);
 // Gives a polygon the face normal of its first three corners.
 void SetSurfaceNormal(TACObject& object, TACSurface& surface);
