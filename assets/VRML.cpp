@@ -177,51 +177,45 @@ bool TVRMLScene::ReadDouble(double& value) {
     return platform::TryStrToFloat(NextToken(), value);
 }
 
-bool TVRMLScene::ReadIntArray(TIntArray& value) {
-    if (NextToken() != "[") return false;
-    TIntArray values;
-    std::string token = NextToken();
+namespace {
+
+// A bracketed list: the first token must be "[" (consumed even when it is
+// not); then elements until "]", each begun by one token that readOne takes
+// (reading more if the element needs them), a "," after an element skipped.
+template <class T, class ReadOne> bool ReadList(TVRMLScene& scene, std::vector<T>& value, ReadOne readOne) {
+    if (scene.NextToken() != "[") return false;
+    std::vector<T> values;
+    std::string token = scene.NextToken();
     while (token != "]") {
         // An unfinished list meets the empty token, which is no number.
-        values.push_back(platform::StrToInt(token));
-        token = NextToken();
-        if (token == ",") token = NextToken();
+        values.push_back(readOne(token));
+        token = scene.NextToken();
+        if (token == ",") token = scene.NextToken();
     }
     value = std::move(values);
     return true;
+}
+
+// N numbers, the first from a token already read.
+template <size_t N> std::array<double, N> ReadNumbers(TVRMLScene& scene, const std::string& first) {
+    std::array<double, N> v{};
+    v[0] = platform::StrToFloat(first);
+    for (size_t i = 1; i < N; ++i) v[i] = platform::StrToFloat(scene.NextToken());
+    return v;
+}
+
+} // namespace
+
+bool TVRMLScene::ReadIntArray(TIntArray& value) {
+    return ReadList(*this, value, [](const std::string& token) { return platform::StrToInt(token); });
 }
 
 bool TVRMLScene::ReadVec3Array(TCoordArray& value) {
-    if (NextToken() != "[") return false;
-    TCoordArray values;
-    std::string token = NextToken();
-    while (token != "]") {
-        std::array<double, 3> v{};
-        v[0] = platform::StrToFloat(token);
-        v[1] = platform::StrToFloat(NextToken());
-        v[2] = platform::StrToFloat(NextToken());
-        values.push_back(v);
-        token = NextToken();
-        if (token == ",") token = NextToken();
-    }
-    value = std::move(values);
-    return true;
+    return ReadList(*this, value, [this](const std::string& token) { return ReadNumbers<3>(*this, token); });
 }
 
 bool TVRMLScene::ReadVec2Array(TPointArray& value) {
-    if (NextToken() != "[") return false;
-    TPointArray values;
-    std::string token = NextToken();
-    while (token != "]") {
-        std::array<double, 2> v{};
-        v[0] = platform::StrToFloat(token);
-        v[1] = platform::StrToFloat(NextToken());
-        values.push_back(v);
-        token = NextToken();
-        if (token == ",") token = NextToken();
-    }
-    value = std::move(values);
-    return true;
+    return ReadList(*this, value, [this](const std::string& token) { return ReadNumbers<2>(*this, token); });
 }
 
 bool TVRMLScene::ReadString(std::string& value) {
@@ -245,6 +239,18 @@ bool NextField(TVRMLScene& scene, std::string& field) {
 
 void ReadColour(TVRMLScene& scene, std::array<double, 3>& colour) {
     for (double& c : colour) c = platform::StrToFloat(scene.NextToken());
+}
+
+// The body of a node that holds one list under one field name. A list that
+// does not begin with "[" leaves the field empty; the node goes on.
+template <class List>
+void ReadListNodeBody(TVRMLScene& scene, const char* name, List& list, bool (TVRMLScene::*read)(List&)) {
+    if (scene.NextToken() != "{") return;
+    std::string field;
+    while (NextField(scene, field)) {
+        if (field != name) return;
+        if (!(scene.*read)(list)) list.clear();
+    }
 }
 
 } // namespace
@@ -415,39 +421,18 @@ void TVRMLIndexedFaceSetNode::ReadBody() {
     }
 }
 
-// A list that does not begin with "[" leaves the field empty; the node goes on.
 void TVRMLCoordinateNode::ReadBody() {
-    if (Scene->NextToken() != "{") return;
-    std::string field;
-    while (NextField(*Scene, field)) {
-        if (field != "point") return;
-        if (!Scene->ReadVec3Array(Point)) Point.clear();
-    }
+    ReadListNodeBody(*Scene, "point", Point, &TVRMLScene::ReadVec3Array);
 }
 
 void TVRMLNormalNode::ReadBody() {
-    if (Scene->NextToken() != "{") return;
-    std::string field;
-    while (NextField(*Scene, field)) {
-        if (field != "vector") return;
-        if (!Scene->ReadVec3Array(Vector)) Vector.clear();
-    }
+    ReadListNodeBody(*Scene, "vector", Vector, &TVRMLScene::ReadVec3Array);
 }
 
 void TVRMLColorNode::ReadBody() {
-    if (Scene->NextToken() != "{") return;
-    std::string field;
-    while (NextField(*Scene, field)) {
-        if (field != "color") return;
-        if (!Scene->ReadVec3Array(Color)) Color.clear();
-    }
+    ReadListNodeBody(*Scene, "color", Color, &TVRMLScene::ReadVec3Array);
 }
 
 void TVRMLTextureCoordinateNode::ReadBody() {
-    if (Scene->NextToken() != "{") return;
-    std::string field;
-    while (NextField(*Scene, field)) {
-        if (field != "point") return;
-        if (!Scene->ReadVec2Array(Point)) Point.clear();
-    }
+    ReadListNodeBody(*Scene, "point", Point, &TVRMLScene::ReadVec2Array);
 }
