@@ -1,5 +1,7 @@
 #include "platform/Files.h"
 
+#include "platform/Text.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -11,17 +13,6 @@ namespace fs = std::filesystem;
 
 namespace platform {
 namespace {
-
-bool EqualNoCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-        if (x >= 'a' && x <= 'z') x = static_cast<unsigned char>(x - 32);
-        if (y >= 'a' && y <= 'z') y = static_cast<unsigned char>(y - 32);
-        if (x != y) return false;
-    }
-    return true;
-}
 
 std::vector<std::string> Split(const std::string& path) {
     std::vector<std::string> parts;
@@ -61,7 +52,7 @@ std::optional<std::string> ResolvePath(const std::string& path) {
         std::optional<std::string> found;
         for (fs::directory_iterator it(current, ec), end; !ec && it != end; it.increment(ec)) {
             std::string name = it->path().filename().string();
-            if (EqualNoCase(name, part) && (!found || name < *found)) found = name;
+            if (SameText(name, part) && (!found || name < *found)) found = name;
         }
         if (!found) return std::nullopt;
         current /= *found;

@@ -61,6 +61,8 @@ TEST(Text, UpperCaseTouchesOnlyAsciiLetters) {
     EXPECT_EQ(UpperCase("raven3_\xe9x"), "RAVEN3_\xe9X");
     EXPECT_TRUE(SameText("Meshes", "MESHES"));
     EXPECT_FALSE(SameText("Mesh", "Meshes"));
+    EXPECT_FALSE(SameText("caf\xe9", "CAF\xc9")) << "only ASCII letters have a case";
+    EXPECT_TRUE(SameText("", ""));
 }
 
 TEST(Text, FormatFillsPrintfStyle) { EXPECT_EQ(Format("Mirvolan -- %.0f fps", 49.6), "Mirvolan -- 50 fps"); }
