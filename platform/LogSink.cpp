@@ -24,8 +24,10 @@ int32_t TMemoryLogSink::Log(const std::string& msg, uint8_t level) {
 }
 
 void TMemoryLogSink::AppendToLine(int32_t index, const std::string& text, uint8_t level) {
-    if (index < 0 || index >= static_cast<int32_t>(Lines.size())) return;
-    Lines[static_cast<size_t>(index)].Text += (level <= 2 ? "  " : "") + text;
+    // As in the status window: a line that does not exist has nothing to
+    // extend, but the severity still counts.
+    if (index >= 0 && index < static_cast<int32_t>(Lines.size()))
+        Lines[static_cast<size_t>(index)].Text += (level <= 2 ? "  " : "") + text;
     if (level == 1) ++warnings_;
     if (level == 2) ++fatals_;
     if (echo_) std::fprintf(stderr, "  %s\n", text.c_str());
