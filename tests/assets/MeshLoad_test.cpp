@@ -160,6 +160,29 @@ TEST_F(VRMLModel, MaterialsOnePerShapeWithTheirColours) {
     EXPECT_TRUE(Warnings().empty());
 }
 
+TEST_F(VRMLModel, MoreMaterialsThanAPolygonCanCountAreRefused) {
+    // Polygons name their material by a 16-bit position: 32767 is the last one.
+    auto build = [](int32_t shapes) {
+        std::string text = "DEF C Transform { children [\n";
+        for (int32_t i = 0; i < shapes; ++i)
+            text += "Shape { appearance Appearance { material Material { } } geometry IndexedFaceSet { } }\n";
+        text += "] }";
+        TVRMLScene scene;
+        scene.Name = "Ship";
+        scene.LoadFromBuffer(std::vector<uint8_t>(text.begin(), text.end()));
+        auto mesh = std::make_unique<TMesh>(nullptr);
+        mesh->BuildFromVRML(&scene);
+        return mesh;
+    };
+    EXPECT_EQ(build(32767)->Materials.size(), 32767u);
+    try {
+        build(32768);
+        FAIL() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("more than 32767 materials"), std::string::npos) << e.what();
+    }
+}
+
 TEST_F(VRMLModel, SmoothShadingComesFromTheMaterialName) {
     struct Case {
         std::string appearance;
