@@ -147,6 +147,25 @@ TEST(DecodeJpeg, BrokenStreamsRaiseTheImageErrorAndTheProgramGoesOn) {
     EXPECT_EQ(DecodeJpeg(good.data(), good.size()).Width, 32);
 }
 
+TEST(DecodeJpeg, AFrameLargerThanAnyPictureWeHoldIsRefusedBeforeDecoding) {
+    // 20000 x 20000 would take 1.2 GB: refused from the header alone.
+    std::vector<uint8_t> file = testsupport::Jpeg(Quadrants(16, 16));
+    bool patched = false;
+    for (size_t i = 0; i + 8 < file.size() && !patched; ++i)
+        if (file[i] == 0xFF && file[i + 1] == 0xC0) {
+            file[i + 5] = file[i + 7] = 0x4E;
+            file[i + 6] = file[i + 8] = 0x20;
+            patched = true;
+        }
+    ASSERT_TRUE(patched) << "no baseline frame header";
+    try {
+        DecodeJpeg(file.data(), file.size());
+        FAIL() << "no error";
+    } catch (const EImageError& e) {
+        EXPECT_NE(std::string(e.what()).find("20000x20000 out of range"), std::string::npos) << e.what();
+    }
+}
+
 TEST(ReadPicture, TheExtensionChoosesTheReader) {
     testsupport::TTempFolder folder("image");
     const TPicture source = Quadrants(4, 4);
