@@ -13,6 +13,7 @@
 #include "world/typedefs.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 using testsupport::ProbeObject;
 
@@ -227,6 +228,27 @@ TEST_F(StateMachineTest, AShipLostOnTheFrameItPassesTheEndDoesNotChangeTheLevel)
     ASSERT_EQ(State(), Playing);
     Frame(50);
     EXPECT_EQ(form->Config->Level, 2) << "the level ends under the living ship";
+}
+
+TEST_F(StateMachineTest, AStallLongerThanALevelEndsItOnceAndTheFrameReturns) {
+    StartGame();
+    // A watch on the world: the frame loops if it keeps updating it.
+    auto* watch = static_cast<ProbeObject*>(World().AddObject(std::make_unique<ProbeObject>(&World())));
+    watch->OnMove = [](ProbeObject& self) {
+        if (self.Moves > 20) throw std::runtime_error("the frame never ends");
+    };
+    // 200 s at 50 a second carries the ship past the end of a level from its
+    // start: the first level ends, the second is built and flown through in
+    // its first play run, and there the frame stops; the third is built next
+    // frame.
+    Frame(200000);
+    EXPECT_EQ(form->Config->Level, 2);
+    EXPECT_EQ(State(), NextLevel);
+    EXPECT_EQ(watch->Moves, 2) << "a play run in each level";
+    Frame(20);
+    EXPECT_EQ(form->Config->Level, 3);
+    EXPECT_EQ(State(), Playing);
+    EXPECT_EQ(watch->Moves, 3);
 }
 
 TEST_F(StateMachineTest, HitsBelowFullShieldsShakeTheCamera) {
