@@ -249,16 +249,7 @@ bool TBasicSpriteObject::TakeDamage(TBasicOBject* Source, float Amount) {
     if (GetShields() > 0) return true;
     SetShields(0);
     Dead = 1;
-    if (HasModel()) {
-        auto burst = std::make_unique<TExplodingSprite>(GameState);
-        burst->Position = Position;
-        burst->Velocity = Velocity;
-        burst->Size = Size;
-        burst->CopySprite(Sprite.get());
-        for (size_t i = 0; i < 3; ++i) burst->Sprite->Variables[i] = Sprite->Variables[i];
-        burst->Start();
-        GameState->AddObject(std::move(burst));
-    }
+    if (HasModel()) GameState->AddObject(TExplodingSprite::Of(*this));
     return true;
 }
 

@@ -112,13 +112,7 @@ void TBasicNasty::Kill() {
     Dead = 1;
     // An alien without a model has nothing to burst, drop or throw out.
     if (!HasModel()) return;
-    auto burst = std::make_unique<TExplodingSprite>(GameState);
-    burst->Position = Position;
-    burst->Velocity = Velocity;
-    burst->Size = Size;
-    burst->CopySprite(Sprite.get());
-    burst->Start();
-    GameState->AddObject(std::move(burst));
+    GameState->AddObject(TExplodingSprite::Of(*this));
     if (CarriesPowerUp == 1) {
         auto powerUp = std::make_unique<TPowerup>(GameState, PowerUpType);
         powerUp->Position = Position;
