@@ -167,7 +167,12 @@ void TGameForm::InitialiseForm() {
     FormResize();
 }
 
-void TGameForm::CloseGame() { GameState.reset(); }
+void TGameForm::CloseGame() {
+    // The shell's sounds are entries of the world's sound cache and go with it.
+    TShellGlobals& shell = Shell();
+    shell.NewGameSound = shell.KeypressSound = shell.IntroSound = nullptr;
+    GameState.reset();
+}
 
 void TGameForm::ShowModal() {
     // Start-up and any key wait must not become the first frame's time step.

@@ -351,6 +351,30 @@ TEST_F(StateMachineTest, FireHeldKeepsTheFrameCountAndDifficultyChoiceZeroesIt) 
     EXPECT_EQ(World().FramesInState, 1) << "zeroed on entry, then the frame was painted";
 }
 
+TEST(GameFormLoading, TheShellsSoundsGoWithTheWorldThatCachedThem) {
+    platform::TMemoryLogSink log;
+    platform::TRecordingNotifier notices;
+    platform::SetLogSink(&log);
+    platform::SetNotifier(&notices);
+    Shell() = TShellGlobals{};
+    platform::TNullWindow window;
+    TDotDispModeDlg choices;
+    testsupport::GameFolder folder;
+    for (const char* name : {"newgame", "Keypress", "Intro1"})
+        folder.Write(std::string("sounds/") + name + ".wav", name);
+    auto form = std::make_unique<TGameForm>(window, choices, folder.Path());
+    ASSERT_NE(Shell().NewGameSound, nullptr);
+    ASSERT_NE(Shell().KeypressSound, nullptr);
+    ASSERT_NE(Shell().IntroSound, nullptr);
+    form.reset();
+    EXPECT_EQ(Shell().NewGameSound, nullptr) << "a later game form must not play a freed sound";
+    EXPECT_EQ(Shell().KeypressSound, nullptr);
+    EXPECT_EQ(Shell().IntroSound, nullptr);
+    Shell() = TShellGlobals{};
+    platform::SetNotifier(nullptr);
+    platform::SetLogSink(nullptr);
+}
+
 TEST(GameFormLoading, StepsAreLoggedAndTheFirstFailureIsFatal) {
     platform::TMemoryLogSink log;
     platform::TRecordingNotifier notices;
