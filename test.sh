@@ -23,6 +23,9 @@ start_xvfb() {
       kill -0 "$XVFB_PID" 2>/dev/null || break
       sleep 0.1
     done
+    # Not up in time: stop it before trying the next number, or it outlives the run.
+    kill "$XVFB_PID" 2>/dev/null
+    XVFB_PID=
   done
   echo "could not start Xvfb" >&2
   return 1
