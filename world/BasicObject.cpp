@@ -10,8 +10,8 @@
 #include <GL/gl.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cxxabi.h>
-#include <typeinfo>
 
 namespace {
 
@@ -28,13 +28,16 @@ TBasicOBject::TBasicOBject(TGameState* gameState)
 
 TBasicOBject::~TBasicOBject() = default;
 
-std::string TBasicOBject::ClassName() const {
+std::string TypeName(const std::type_info& Type) {
     int status = 0;
-    const char* mangled = typeid(*this).name();
-    char* readable = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    std::string name = (status == 0 && readable) ? readable : mangled;
+    char* readable = abi::__cxa_demangle(Type.name(), nullptr, nullptr, &status);
+    std::string name = (status == 0 && readable) ? readable : Type.name();
     std::free(readable);
     return name;
+}
+
+std::string TBasicOBject::ClassName() const {
+    return TypeName(typeid(*this));
 }
 
 bool TBasicOBject::HasModel() const { return Sprite && Sprite->Mesh; }

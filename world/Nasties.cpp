@@ -13,9 +13,6 @@
 #include <GL/gl.h>
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <cxxabi.h>
-#include <typeinfo>
 
 namespace {
 
@@ -23,14 +20,6 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 2 * kPi;
 
 enum { kYaw = 0, kPitch = 1, kRoll = 2 };
-
-std::string TypeName(const std::type_info& type) {
-    int status = 0;
-    char* readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-    std::string name = (status == 0 && readable) ? readable : type.name();
-    std::free(readable);
-    return name;
-}
 
 float Rand() {
     return platform::Rng().RandomFloat();
