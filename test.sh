@@ -65,7 +65,7 @@ if configure_and_build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRVOLAN_F
     [ -d "fuzz/corpus/$name" ] && cp -r "fuzz/corpus/$name/." "$work/"
     if timeout -k 5 $((FUZZ_SECONDS + 60)) "$target" -max_total_time="$FUZZ_SECONDS" -rss_limit_mb=2048 \
          -timeout=10 "$work" >"build-fuzz/$name.log" 2>&1; then
-      echo "$name: ok ($(grep -c . "$work"/* 2>/dev/null | wc -l) inputs)"
+      echo "$name: ok ($(find "$work" -type f | wc -l) inputs)"
     else
       echo "$name: FAILED"; tail -40 "build-fuzz/$name.log"; status=1
     fi
