@@ -23,6 +23,9 @@ start_xvfb() {
       kill -0 "$XVFB_PID" 2>/dev/null || break
       sleep 0.1
     done
+    # Not up in time: stop it before trying the next number, or it outlives the run.
+    kill "$XVFB_PID" 2>/dev/null
+    XVFB_PID=
   done
   echo "could not start Xvfb" >&2
   return 1
@@ -62,7 +65,7 @@ if configure_and_build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRVOLAN_F
     [ -d "fuzz/corpus/$name" ] && cp -r "fuzz/corpus/$name/." "$work/"
     if timeout -k 5 $((FUZZ_SECONDS + 60)) "$target" -max_total_time="$FUZZ_SECONDS" -rss_limit_mb=2048 \
          -timeout=10 "$work" >"build-fuzz/$name.log" 2>&1; then
-      echo "$name: ok ($(grep -c . "$work"/* 2>/dev/null | wc -l) inputs)"
+      echo "$name: ok ($(find "$work" -type f | wc -l) inputs)"
     else
       echo "$name: FAILED"; tail -40 "build-fuzz/$name.log"; status=1
     fi

@@ -1,7 +1,8 @@
 // The paint pass of a playing frame at 1024 x 768: the sky, the view set-up and
 // N lit two-part models of 128 triangles each, every one drawn through its
 // object's Draw with the lighting and enable state saved around it. Needs a
-// display (the test run's Xvfb); without one nothing is registered.
+// display (the test run's Xvfb); without one nothing is registered. The game
+// starts from a scratch folder with the build's font, which it cannot start without.
 #include "assets/ACUtility.h"
 #include "frame/DispMode.h"
 #include "platform/LogSink.h"
@@ -14,7 +15,10 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -70,11 +74,32 @@ public:
     }
 };
 
+// A game folder holding only the font and a sprite file with the ship.
+struct TScratchGame {
+    TScratchGame() {
+        namespace fs = std::filesystem;
+        folder = fs::temp_directory_path() / ("mirvolan_paint_bench_" + std::to_string(::getpid()));
+        fs::create_directories(folder / "Meshes");
+        fs::create_directories(folder / "Textures" / "Fonts");
+        std::ofstream(folder / "Meshes" / "sprites.txt") << "sprite raven3 { defaultshields 100; }\n";
+        std::error_code ec;
+        fs::copy_file(fs::path(MIRVOLAN_BINARY_DIR) / "Textures" / "Fonts" / "Font.bmp",
+                      folder / "Textures" / "Fonts" / "Font.bmp", ec);
+    }
+    ~TScratchGame() { std::filesystem::remove_all(folder); }
+    std::string Path() const { return folder.string() + "/"; }
+    std::filesystem::path folder;
+};
+
 void PaintModels(benchmark::State& state) {
     platform::TMemoryLogSink log;
     platform::SetLogSink(&log);
     platform::TRecordingNotifier notices;
     platform::SetNotifier(&notices);
+    // A start-up that fails must not end the whole benchmark run.
+    Shell() = TShellGlobals{};
+    Shell().ExitProgram = [] {};
+    TScratchGame game;
     std::unique_ptr<platform::IGameWindow> window = platform::CreateSdlWindow();
     TDotDispModeDlg choices;
     choices.DisplayMode = 2;
@@ -84,9 +109,13 @@ void PaintModels(benchmark::State& state) {
     {
         std::unique_ptr<TGameForm> form;
         try {
-            form = std::make_unique<TGameForm>(*window, choices);
+            form = std::make_unique<TGameForm>(*window, choices, game.Path());
         } catch (const std::exception& e) {
             state.SkipWithError(e.what());
+        }
+        if (form && log.FatalCount() > 0) {
+            state.SkipWithError("the game could not start: is the build's font made?");
+            form.reset();
         }
         if (form) {
             std::unique_ptr<TMesh> mesh = GridModel();
@@ -108,6 +137,7 @@ void PaintModels(benchmark::State& state) {
         }
     }
     window.reset();
+    Shell() = TShellGlobals{};
     platform::SetNotifier(nullptr);
     platform::SetLogSink(nullptr);
 }

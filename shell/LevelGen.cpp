@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 
 namespace {
 
@@ -26,13 +25,6 @@ float Rnd() {
 }
 int32_t RandInt(int32_t n) {
     return platform::Rng().Random(n);
-}
-
-int32_t Trunc(float value) {
-    if (std::isnan(value)) return 0;
-    if (value >= 2147483647.0f) return std::numeric_limits<int32_t>::max();
-    if (value <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(value);
 }
 
 float Power(double base, double exponent) {

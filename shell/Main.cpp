@@ -14,6 +14,7 @@
 #include "world/Terrain.h"
 #include "world/typedefs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
@@ -166,7 +167,12 @@ void TGameForm::InitialiseForm() {
     FormResize();
 }
 
-void TGameForm::CloseGame() { GameState.reset(); }
+void TGameForm::CloseGame() {
+    // The shell's sounds are entries of the world's sound cache and go with it.
+    TShellGlobals& shell = Shell();
+    shell.NewGameSound = shell.KeypressSound = shell.IntroSound = nullptr;
+    GameState.reset();
+}
 
 void TGameForm::ShowModal() {
     // Start-up and any key wait must not become the first frame's time step.
@@ -183,11 +189,21 @@ void TGameForm::AppEventsIdle(bool& Done) {
     Done = false;
     float dt = FrameTimerElapsed() / 1000.0f;
     StartFrameTimer();
-    uint8_t before;
-    do {
-        before = GameState->State;
+    // A run that changes the state is followed at once by a run of the new
+    // state, so that chains such as 14 to 8 complete within the frame. Each
+    // change is made once a frame, though: a stall long enough for one step to
+    // fly a whole level would otherwise end every level it builds, 8 to 14 to
+    // 8 for ever. The rest of such a chain runs next frame.
+    std::vector<uint16_t> changes;
+    for (;;) {
+        const uint8_t before = GameState->State;
         StateMachine(dt);
-    } while (GameState->State != before);
+        const uint8_t after = GameState->State;
+        if (after == before) break;
+        const uint16_t change = static_cast<uint16_t>(before << 8 | after);
+        if (std::find(changes.begin(), changes.end(), change) != changes.end()) break;
+        changes.push_back(change);
+    }
     FormPaint();
     TShellGlobals& shell = Shell();
     // A zero time step (a coarse counter) has no rate: it is left out of the mean.

@@ -10,8 +10,8 @@
 #include <GL/gl.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cxxabi.h>
-#include <typeinfo>
 
 namespace {
 
@@ -28,13 +28,16 @@ TBasicOBject::TBasicOBject(TGameState* gameState)
 
 TBasicOBject::~TBasicOBject() = default;
 
-std::string TBasicOBject::ClassName() const {
+std::string TypeName(const std::type_info& Type) {
     int status = 0;
-    const char* mangled = typeid(*this).name();
-    char* readable = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    std::string name = (status == 0 && readable) ? readable : mangled;
+    char* readable = abi::__cxa_demangle(Type.name(), nullptr, nullptr, &status);
+    std::string name = (status == 0 && readable) ? readable : Type.name();
     std::free(readable);
     return name;
+}
+
+std::string TBasicOBject::ClassName() const {
+    return TypeName(typeid(*this));
 }
 
 bool TBasicOBject::HasModel() const { return Sprite && Sprite->Mesh; }
@@ -249,16 +252,7 @@ bool TBasicSpriteObject::TakeDamage(TBasicOBject* Source, float Amount) {
     if (GetShields() > 0) return true;
     SetShields(0);
     Dead = 1;
-    if (HasModel()) {
-        auto burst = std::make_unique<TExplodingSprite>(GameState);
-        burst->Position = Position;
-        burst->Velocity = Velocity;
-        burst->Size = Size;
-        burst->CopySprite(Sprite.get());
-        for (size_t i = 0; i < 3; ++i) burst->Sprite->Variables[i] = Sprite->Variables[i];
-        burst->Start();
-        GameState->AddObject(std::move(burst));
-    }
+    if (HasModel()) GameState->AddObject(TExplodingSprite::Of(*this));
     return true;
 }
 

@@ -8,11 +8,15 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <typeinfo>
 
 class TGameState;
 class TSpriteInstance;
 class TSpritePrototype;
 class TACObject;
+
+// A class's name as the log lines give it ("TNasty1").
+std::string TypeName(const std::type_info& Type);
 
 class TBasicOBject {
 public:

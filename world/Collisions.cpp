@@ -14,6 +14,14 @@ bool Alive(const TBasicSpriteObject& o) {
     return o.Dead == 0 && o.Collidable == 1;
 }
 
+// The flare a hit leaves where it did not kill.
+void AddHitGlow(TGameState& world, const TVector3& at, const TVector3& velocity) {
+    auto glow = std::make_unique<THitGlow>(&world, 0.25f);
+    glow->Position = at;
+    glow->Velocity = velocity;
+    world.AddObject(std::move(glow));
+}
+
 // The entries of one category in a list, found once and extended as the list
 // grows. During the passes entries are only appended (removal waits for
 // RemoveDeadObjects) and an object's category is fixed when it is listed, so
@@ -122,10 +130,7 @@ void TGameState::DetectCollisions(float dt) {
             if (n->Dead == 1) {
                 if (Ship) Ship->Score += 100;
             } else {
-                auto glow = std::make_unique<THitGlow>(this, 0.25f);
-                glow->Position = weapon->Position;
-                glow->Velocity = n->Velocity;
-                AddObject(std::move(glow));
+                AddHitGlow(*this, weapon->Position, n->Velocity);
             }
         }
     }
@@ -154,12 +159,13 @@ void TGameState::DetectCollisions(float dt) {
             if (enemy->Damage < 10 || enemy->SingleHit == 1) enemy->TakeDamage(nullptr, kKillAmount);
             if (player->Damage < 10 || player->SingleHit == 1) player->TakeDamage(nullptr, kKillAmount);
             if (Ship) Ship->Score += 10;
-            auto glow = std::make_unique<THitGlow>(this, 0.25f);
-            glow->Position = {(enemy->Position.x + player->Position.x) / 2,
-                              (enemy->Position.y + player->Position.y) / 2,
-                              (enemy->Position.z + player->Position.z) / 2};
-            VectorAdd(enemy->Velocity, player->Velocity, glow->Velocity);
-            AddObject(std::move(glow));
+            TVector3 sum;
+            VectorAdd(enemy->Velocity, player->Velocity, sum);
+            AddHitGlow(*this,
+                       {(enemy->Position.x + player->Position.x) / 2,
+                        (enemy->Position.y + player->Position.y) / 2,
+                        (enemy->Position.z + player->Position.z) / 2},
+                       sum);
         }
         if (enemy->Dead) continue;
         const auto& shipIndexes = ships.Below(Others.size());

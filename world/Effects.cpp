@@ -29,6 +29,16 @@ void TExplosion::Move(float dt) {
     if (Duration <= 0) Kill();
 }
 
+std::unique_ptr<TExplodingSprite> TExplodingSprite::Of(const TBasicSpriteObject& Source) {
+    auto burst = std::make_unique<TExplodingSprite>(Source.GameState);
+    burst->Position = Source.Position;
+    burst->Velocity = Source.Velocity;
+    burst->Size = Source.Size;
+    burst->CopySprite(Source.Sprite.get());
+    burst->Start();
+    return burst;
+}
+
 void TExplodingSprite::Start() {}
 
 void TExplodingSprite::Move(float dt) { Kill(); }

@@ -3,6 +3,8 @@
 // explosion and the model bursting apart.
 #include "world/BasicObject.h"
 
+#include <memory>
+
 class TGameTexture;
 
 class THitGlow : public TBasicSpriteObject {
@@ -29,6 +31,10 @@ public:
 class TExplodingSprite : public TBasicSpriteObject {
 public:
     using TBasicSpriteObject::TBasicSpriteObject;
+    // The burst of a destroyed object: its position, velocity and size and a
+    // copy of its sprite (variables included) with a model of its own,
+    // started. The caller adds it to the world.
+    static std::unique_ptr<TExplodingSprite> Of(const TBasicSpriteObject& Source);
     // Gives every polygon of its own model copy a spin and a velocity.
     void Start();
     void Move(float dt) override;

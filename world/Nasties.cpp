@@ -13,9 +13,6 @@
 #include <GL/gl.h>
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <cxxabi.h>
-#include <typeinfo>
 
 namespace {
 
@@ -23,14 +20,6 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 2 * kPi;
 
 enum { kYaw = 0, kPitch = 1, kRoll = 2 };
-
-std::string TypeName(const std::type_info& type) {
-    int status = 0;
-    char* readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-    std::string name = (status == 0 && readable) ? readable : type.name();
-    std::free(readable);
-    return name;
-}
 
 float Rand() {
     return platform::Rng().RandomFloat();
@@ -112,13 +101,7 @@ void TBasicNasty::Kill() {
     Dead = 1;
     // An alien without a model has nothing to burst, drop or throw out.
     if (!HasModel()) return;
-    auto burst = std::make_unique<TExplodingSprite>(GameState);
-    burst->Position = Position;
-    burst->Velocity = Velocity;
-    burst->Size = Size;
-    burst->CopySprite(Sprite.get());
-    burst->Start();
-    GameState->AddObject(std::move(burst));
+    GameState->AddObject(TExplodingSprite::Of(*this));
     if (CarriesPowerUp == 1) {
         auto powerUp = std::make_unique<TPowerup>(GameState, PowerUpType);
         powerUp->Position = Position;

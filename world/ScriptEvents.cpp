@@ -23,14 +23,6 @@ int32_t RandInt(int32_t n) {
     return platform::Rng().Random(n);
 }
 
-// Cuts toward zero; what no integer holds (a NaN, an infinity) gives 0 or the nearest end.
-int32_t Trunc(float value) {
-    if (std::isnan(value)) return 0;
-    if (value >= 2147483647.0f) return std::numeric_limits<int32_t>::max();
-    if (value <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(value);
-}
-
 // The steps every alien of a wave goes through after its construction.
 class TWaveBuilder {
 public:
@@ -81,6 +73,13 @@ private:
 void SpawnBoss(uint8_t AIClass, const TSpawnGameScriptEvent& Event) {}
 
 } // namespace
+
+int32_t Trunc(float value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483647.0f) return std::numeric_limits<int32_t>::max();
+    if (value <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(value);
+}
 
 void TGameState::AddEvent(std::unique_ptr<TBaseGameScriptEvent> Event) {
     if (Event) Events.push_back(std::move(Event));

@@ -9,6 +9,10 @@
 
 class TSpritePrototype;
 
+// A script value cut toward zero, as counts are made of it; what no integer
+// holds (a NaN, an infinity) gives 0 or the nearest end.
+int32_t Trunc(float value);
+
 class TBaseGameScriptEvent {
 public:
     virtual ~TBaseGameScriptEvent() = default;

@@ -148,17 +148,8 @@ bool TShip::TakeDamage(TBasicOBject* Source, float Amount) {
     }
     Dead = 1;
     Lives -= 1;
-    std::unique_ptr<TExplodingSprite> burst;
     // Only a model can burst apart; a ship without one just explodes.
-    if (HasModel()) {
-        burst = std::make_unique<TExplodingSprite>(GameState);
-        burst->Position = Position;
-        burst->Velocity = Velocity;
-        burst->Size = Size;
-        burst->CopySprite(Sprite.get());
-        for (size_t i = 0; i < 3; ++i) burst->Sprite->Variables[i] = Sprite->Variables[i];
-        burst->Start();
-    }
+    std::unique_ptr<TExplodingSprite> burst = HasModel() ? TExplodingSprite::Of(*this) : nullptr;
     auto explosion = std::make_unique<TExplosion>(GameState, 4, 2.0f, Size.x, Position);
     explosion->ParticleSpeed = 15;
     explosion->Velocity = Velocity;

@@ -13,6 +13,7 @@
 #include "world/typedefs.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 using testsupport::ProbeObject;
 
@@ -229,6 +230,27 @@ TEST_F(StateMachineTest, AShipLostOnTheFrameItPassesTheEndDoesNotChangeTheLevel)
     EXPECT_EQ(form->Config->Level, 2) << "the level ends under the living ship";
 }
 
+TEST_F(StateMachineTest, AStallLongerThanALevelEndsItOnceAndTheFrameReturns) {
+    StartGame();
+    // A watch on the world: the frame loops if it keeps updating it.
+    auto* watch = static_cast<ProbeObject*>(World().AddObject(std::make_unique<ProbeObject>(&World())));
+    watch->OnMove = [](ProbeObject& self) {
+        if (self.Moves > 20) throw std::runtime_error("the frame never ends");
+    };
+    // 200 s at 50 a second carries the ship past the end of a level from its
+    // start: the first level ends, the second is built and flown through in
+    // its first play run, and there the frame stops; the third is built next
+    // frame.
+    Frame(200000);
+    EXPECT_EQ(form->Config->Level, 2);
+    EXPECT_EQ(State(), NextLevel);
+    EXPECT_EQ(watch->Moves, 2) << "a play run in each level";
+    Frame(20);
+    EXPECT_EQ(form->Config->Level, 3);
+    EXPECT_EQ(State(), Playing);
+    EXPECT_EQ(watch->Moves, 3);
+}
+
 TEST_F(StateMachineTest, HitsBelowFullShieldsShakeTheCamera) {
     StartGame();
     struct Case {
@@ -327,6 +349,30 @@ TEST_F(StateMachineTest, FireHeldKeepsTheFrameCountAndDifficultyChoiceZeroesIt) 
     Frame(10);
     EXPECT_EQ(State(), DifficultyChoice);
     EXPECT_EQ(World().FramesInState, 1) << "zeroed on entry, then the frame was painted";
+}
+
+TEST(GameFormLoading, TheShellsSoundsGoWithTheWorldThatCachedThem) {
+    platform::TMemoryLogSink log;
+    platform::TRecordingNotifier notices;
+    platform::SetLogSink(&log);
+    platform::SetNotifier(&notices);
+    Shell() = TShellGlobals{};
+    platform::TNullWindow window;
+    TDotDispModeDlg choices;
+    testsupport::GameFolder folder;
+    for (const char* name : {"newgame", "Keypress", "Intro1"})
+        folder.Write(std::string("sounds/") + name + ".wav", name);
+    auto form = std::make_unique<TGameForm>(window, choices, folder.Path());
+    ASSERT_NE(Shell().NewGameSound, nullptr);
+    ASSERT_NE(Shell().KeypressSound, nullptr);
+    ASSERT_NE(Shell().IntroSound, nullptr);
+    form.reset();
+    EXPECT_EQ(Shell().NewGameSound, nullptr) << "a later game form must not play a freed sound";
+    EXPECT_EQ(Shell().KeypressSound, nullptr);
+    EXPECT_EQ(Shell().IntroSound, nullptr);
+    Shell() = TShellGlobals{};
+    platform::SetNotifier(nullptr);
+    platform::SetLogSink(nullptr);
 }
 
 TEST(GameFormLoading, StepsAreLoggedAndTheFirstFailureIsFatal) {

@@ -43,20 +43,22 @@ void GameFormFixture::StartGame() {
     ASSERT_EQ(State(), NewGameScreen);
     Frame(2001);
     ASSERT_EQ(State(), Playing);
-    TShip& ship = Ship();
-    ship.SingleLaserSound = &SingleLaser;
-    ship.DualLaserSound = &DualLaser;
-    ship.SpreadSound = &Spread;
-    ship.HitSound = &Hit;
-    ship.CrunchSound = &Crunch;
-    ship.MissileSound = &Missile;
-    ship.MineSound = &Mine;
+    FitShipSounds();
     Mixer->Played.clear();
 }
 
 void GameFormFixture::StartPlayingHere() {
     Frame(10);
     Form->NewGame();
+    FitShipSounds();
+    TShip& ship = Ship();
+    World().SetState(Playing);
+    World().CameraPos = {0, ship.Anchor.y + World().CameraHeight, ship.Anchor.z - 10};
+    World().ComputeViewVolume(World().CameraPos, World().CameraPitch);
+    Mixer->Played.clear();
+}
+
+void GameFormFixture::FitShipSounds() {
     TShip& ship = Ship();
     ship.SingleLaserSound = &SingleLaser;
     ship.DualLaserSound = &DualLaser;
@@ -65,10 +67,6 @@ void GameFormFixture::StartPlayingHere() {
     ship.CrunchSound = &Crunch;
     ship.MissileSound = &Missile;
     ship.MineSound = &Mine;
-    World().SetState(Playing);
-    World().CameraPos = {0, ship.Anchor.y + World().CameraHeight, ship.Anchor.z - 10};
-    World().ComputeViewVolume(World().CameraPos, World().CameraPitch);
-    Mixer->Played.clear();
 }
 
 void GameFormFixture::Hold(int action, bool down) {

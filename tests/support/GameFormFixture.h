@@ -35,6 +35,8 @@ protected:
     void StartPlayingHere();
     // Holds or lets go the key bound to an action (0 Forwards .. 7 Payload Select).
     void Hold(int action, bool down);
+    // Gives the ship the fixture's named sounds, which the recording mixer names.
+    void FitShipSounds();
 
     GameFolder Folder;
     platform::TMemoryLogSink Log;

@@ -148,6 +148,8 @@ TEST_F(BasicObjectTest, DamageKillsOnceAndLeavesOneBurstingCopy) {
         ASSERT_EQ(obj->SetSprite("cube"), 0);
         obj->SetShields(c.shields);
         obj->Velocity = {1, 2, 3};
+        obj->Position = {4, 5, 6};
+        for (size_t i = 0; i < 3; ++i) obj->Sprite->Variables[i] = 10.0f * static_cast<float>(i + 1);
         size_t others = World->Others.size();
         EXPECT_TRUE(obj->TakeDamage(nullptr, c.damage));
         EXPECT_FLOAT_EQ(obj->GetShields(), c.left);
@@ -157,7 +159,11 @@ TEST_F(BasicObjectTest, DamageKillsOnceAndLeavesOneBurstingCopy) {
             auto* burst = dynamic_cast<TExplodingSprite*>(World->Others.back().get());
             ASSERT_NE(burst, nullptr);
             EXPECT_EQ(burst->Velocity.z, 3);
+            EXPECT_EQ(burst->Position.y, 5);
             EXPECT_EQ(burst->Sprite->OwnsMesh, 1);
+            for (size_t i = 0; i < 3; ++i)
+                EXPECT_EQ(burst->Sprite->Variables[i], 10.0f * static_cast<float>(i + 1))
+                    << "yaw, pitch, roll";
             // More hits on the dead object leave no more copies.
             EXPECT_TRUE(obj->TakeDamage(nullptr, 10));
             EXPECT_TRUE(obj->TakeDamage(nullptr, 10));

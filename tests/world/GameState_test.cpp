@@ -1,5 +1,7 @@
+#include "tests/support/ImageFiles.h"
 #include "tests/support/WorldFixture.h"
 
+#include "assets/TextureManager.h"
 #include "sound/SoundMixer.h"
 
 #include <filesystem>
@@ -299,4 +301,43 @@ TEST_F(GameStateTest, PrecacheSoundsCachesEveryWavFileInAnyCase) {
     EXPECT_EQ(World->SoundCache[1]->Name, "POP");
     std::filesystem::remove_all(BaseFolder + "sounds");
     EXPECT_EQ(World->PrecacheSounds(), 0) << "a missing folder is no error";
+}
+
+TEST_F(GameStateTest, TheTextureListLoadsInOrderAndStopsAtTheFirstFailure) {
+    const std::filesystem::path folder = BaseFolder + "Textures/Game";
+    testsupport::WriteBytes(folder / "good.bmp",
+                            testsupport::Bitmap24(testsupport::MakePicture(2, 2, [](int32_t, int32_t) {
+                                return testsupport::TColour{1, 2, 3};
+                            })));
+    testsupport::WriteBytes(folder / "broken.bmp", {'B', 'M', 1, 2, 3});
+    // A texture already made answers from the cache, whatever its file.
+    auto wall = std::make_unique<TGameTexture>();
+    wall->Name = "WALL";
+    World->Textures->Textures.push_back(std::move(wall));
+    struct Case {
+        const char* list; // nullptr: no texture list at all
+        uint8_t result;
+        const char* line; // the one level-2 line, or none
+    };
+    const Case cases[] = {
+        {nullptr, 0, nullptr},
+        {"[Wall.bmp]\ntexture=nowhere.bmp\n", 0, nullptr},
+        // The undecodable picture after the missing one is never read: it would answer 2.
+        {"[Wall.bmp]\ntexture=nowhere.bmp\n[Glow]\ntexture=missing.bmp\n[Late]\ntexture=broken.bmp\n", 4,
+         "Texture \"missing.bmp\" cannot be found."},
+        // Without a rendering context a usable picture gets no texture object.
+        {"[Glow]\ntexture=good.bmp\n[Late]\ntexture=broken.bmp\n", 5,
+         "Cannot get valid texture handle from OpenGL"},
+        {"[Late]\ntexture=broken.bmp\n", 2, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list ? c.list : "no list");
+        std::filesystem::remove(folder / "Textures.ini");
+        if (c.list) std::ofstream(folder / "Textures.ini", std::ios::binary) << c.list;
+        Log.Lines.clear();
+        EXPECT_EQ(World->LoadTextures(), c.result);
+        EXPECT_EQ(Log.CountAtLevel(2), c.line ? 1 : 0);
+        if (c.line) EXPECT_TRUE(Log.Contains(c.line));
+    }
+    EXPECT_EQ(World->Textures->Textures.size(), 1u) << "only the cached one";
 }

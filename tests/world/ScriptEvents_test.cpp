@@ -8,6 +8,7 @@
 #include "world/typedefs.h"
 
 #include <cmath>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -393,4 +394,15 @@ TEST_F(ScriptEventTest, WithNothingToDropACarrierCarriesNothing) {
     TPowerUpData = saved;
     EXPECT_EQ(World->Nasties.size(), 6u);
     EXPECT_EQ(Carriers(), 0);
+}
+
+TEST(ScriptValues, TruncCutsTowardZeroAndKeepsWhatNoIntegerHoldsInRange) {
+    struct Case {
+        float value;
+        int32_t whole;
+    };
+    const int32_t most = std::numeric_limits<int32_t>::max(), least = std::numeric_limits<int32_t>::min();
+    for (const Case& c : {Case{2.9f, 2}, Case{-2.9f, -2}, Case{-0.5f, 0}, Case{NAN, 0}, Case{INFINITY, most},
+                          Case{-INFINITY, least}, Case{3e9f, most}, Case{-3e9f, least}})
+        EXPECT_EQ(Trunc(c.value), c.whole) << c.value;
 }

@@ -5,19 +5,6 @@ namespace mg {
 
 namespace {
 
-Mesh PivotAt(const Mesh& part, V3 p) {
-    V3 lo, hi;
-    part.Bounds(lo, hi);
-    auto axis = [](double lo, double hi, double p) { return p - lo > hi - p ? 2 * p - lo : 2 * p - hi; };
-    return PivotMark({axis(lo.x, hi.x, p.x), axis(lo.y, hi.y, p.y), axis(lo.z, hi.z, p.z)});
-}
-
-// A cone from base centre b (radius r) to tip t.
-Mesh Spike(V3 b, V3 t, double r, int seg = 6) {
-    double len = Len(t - b);
-    return Cone(r, 0, len, seg).Apply(Translate(b) * AlignY(t - b));
-}
-
 // Line wave, first kind: a saucer with a turning ring of vanes and a pulsing dome.
 Model Drone() {
     Model m;

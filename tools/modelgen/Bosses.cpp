@@ -5,17 +5,6 @@ namespace mg {
 
 namespace {
 
-Mesh PivotAt(const Mesh& part, V3 p) {
-    V3 lo, hi;
-    part.Bounds(lo, hi);
-    auto axis = [](double lo, double hi, double p) { return p - lo > hi - p ? 2 * p - lo : 2 * p - hi; };
-    return PivotMark({axis(lo.x, hi.x, p.x), axis(lo.y, hi.y, p.y), axis(lo.z, hi.z, p.z)});
-}
-
-Mesh Spike(V3 b, V3 t, double r, int seg = 6) {
-    return Cone(r, 0, Len(t - b), seg).Apply(Translate(b) * AlignY(t - b));
-}
-
 // A cylinder along z from z0 to z1 at (x, y).
 Mesh Tube(double x, double y, double z0, double z1, double r, int seg = 10, bool caps = true) {
     return Cylinder(r, z0, z1, seg, caps).Apply(RotX(90)).Apply(Translate({x, y, 0}));

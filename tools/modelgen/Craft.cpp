@@ -19,14 +19,6 @@ Mesh Barrel(double x, double y, double z0, double z1, double r) {
     return b.Apply(Translate({x, y, 0}));
 }
 
-// A mark that puts the centre of the part's box (and so its turning point) at p.
-Mesh PivotFor(const Mesh& part, V3 p) {
-    V3 lo, hi;
-    part.Bounds(lo, hi);
-    auto axis = [](double lo, double hi, double p) { return p - lo > hi - p ? 2 * p - lo : 2 * p - hi; };
-    return PivotMark({axis(lo.x, hi.x, p.x), axis(lo.y, hi.y, p.y), axis(lo.z, hi.z, p.z)});
-}
-
 // Four fan blades and a hub facing +z.
 Mesh Fan(double r) {
     Mesh f = Cylinder(r * 0.3, -0.01, 0.01, 8).Apply(AlongZ());
@@ -175,7 +167,7 @@ void Limb(Component& c, const Material& mat, const Material& end, V3 p, V3 mid, 
     Mesh knob = Sphere(r * 1.35, 6, 3).Apply(Translate(q));
     c.Add(mat, limb);
     c.Add(end, knob);
-    c.Add(mat, PivotFor(limb.Append(knob), p));
+    c.Add(mat, PivotAt(limb.Append(knob), p));
 }
 
 Model AlienMan(int kind) {

@@ -237,6 +237,10 @@ Mesh Cone(double r, double y0, double y1, int seg) {
     return Lathe({{0, y0}, {r, y0}, {0, y1}}, {seg});
 }
 
+Mesh Spike(V3 b, V3 t, double r, int seg) {
+    return Cone(r, 0, Len(t - b), seg).Apply(Translate(b) * AlignY(t - b));
+}
+
 Mesh Sphere(double r, int seg, int rings) {
     std::vector<V2> prof;
     for (int i = 0; i <= rings; ++i) {
@@ -406,6 +410,13 @@ Mesh PivotMark(V3 p) {
     int a = m.Add(p), b = m.Add(p), c = m.Add(p);
     m.Poly({a, b, c});
     return m;
+}
+
+Mesh PivotAt(const Mesh& part, V3 p) {
+    V3 lo, hi;
+    part.Bounds(lo, hi);
+    auto axis = [](double lo, double hi, double p) { return p - lo > hi - p ? 2 * p - lo : 2 * p - hi; };
+    return PivotMark({axis(lo.x, hi.x, p.x), axis(lo.y, hi.y, p.y), axis(lo.z, hi.z, p.z)});
 }
 
 Mesh Marker(V3 p, double size) {

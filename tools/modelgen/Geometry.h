@@ -137,6 +137,8 @@ Mesh Lathe(const std::vector<V2>& profile, LatheOpts opts = {});
 Mesh Cylinder(double r, double y0, double y1, int seg = 16, bool caps = true);
 Mesh Frustum(double r0, double r1, double y0, double y1, int seg = 16, bool caps = true);
 Mesh Cone(double r, double y0, double y1, int seg = 16);
+// A cone from base centre b (radius r) to tip t.
+Mesh Spike(V3 b, V3 t, double r, int seg = 6);
 Mesh Sphere(double r, int seg = 16, int rings = 8);
 // A sphere of radius 1 scaled by rad on each axis, centred at c.
 Mesh Ellipsoid(V3 c, V3 rad, int seg = 16, int rings = 8);
@@ -167,6 +169,9 @@ Mesh Slab(const std::vector<V2>& planform, double t);
 // A triangle whose three corners coincide: draws nothing, but widens its
 // component's box so that the component turns about a chosen point.
 Mesh PivotMark(V3 p);
+// The mark that, added to a component holding part, puts the centre of the
+// component's box (and so its turning point) at p.
+Mesh PivotAt(const Mesh& part, V3 p);
 // A tiny solid marker for datum components.
 Mesh Marker(V3 p, double size = 0.01);
 

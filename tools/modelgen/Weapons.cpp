@@ -7,10 +7,6 @@ namespace mg {
 
 namespace {
 
-Mesh Spike(V3 b, V3 t, double r, int seg = 6) {
-    return Cone(r, 0, Len(t - b), seg).Apply(Translate(b) * AlignY(t - b));
-}
-
 // A body of revolution along +z: radius profile as (radius, z).
 Mesh BodyZ(const std::vector<V2>& prof, int seg = 12) {
     return Lathe(prof, {seg}).Apply(RotX(90));
