@@ -7,6 +7,7 @@
 #include "platform/Notifier.h"
 #include "shell/Main.h"
 #include "sprites/SpriteScripter.h"
+#include "tests/support/Complaints.h"
 #include "tests/support/GLTestWindow.h"
 #include "world/Objects.h"
 #include "world/typedefs.h"
@@ -38,13 +39,7 @@ protected:
         platform::SetLogSink(nullptr);
         GLTestWindow::TearDown();
     }
-    std::string Complaints() const {
-        std::string out;
-        for (const auto& l : Log.Lines)
-            if (l.Level > 0) out += l.Text + "\n";
-        for (const auto& n : Notices.Notices) out += "notice: " + n.Text + "\n";
-        return out;
-    }
+    std::string Complaints() const { return testsupport::Complaints(Log, Notices); }
 
     platform::TMemoryLogSink Log;
     platform::TRecordingNotifier Notices;
