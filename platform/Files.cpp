@@ -126,4 +126,20 @@ std::string StateFolder() {
 
 bool FolderWritable(const std::string& folder) { return access(folder.c_str(), W_OK) == 0; }
 
+std::string SettingsFilePath() {
+    if (FolderWritable(ProgramFolder())) return ProgramPath() + ".ini";
+    std::string base;
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) {
+        base = xdg;
+    } else if (const char* home = std::getenv("HOME"); home && *home) {
+        base = std::string(home) + "/.config";
+    } else {
+        base = "/tmp";
+    }
+    std::string folder = base + "/mirvolan/";
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    return folder + fs::path(ProgramPath()).filename().string() + ".ini";
+}
+
 } // namespace platform

@@ -38,4 +38,9 @@ std::string ProgramPath();
 std::string StateFolder();
 bool FolderWritable(const std::string& folder);
 
+// The settings file: the program's own path with ".ini" beside the binary, or
+// $XDG_CONFIG_HOME/mirvolan/ (or ~/.config/mirvolan/) when the program's folder
+// is not writable.
+std::string SettingsFilePath();
+
 } // namespace platform

@@ -3,6 +3,10 @@
 #include "platform/Files.h"
 #include "platform/Text.h"
 
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
 #define SI_IMPLEMENTATION
 #include <SimpleIni.h>
 
@@ -60,6 +64,27 @@ void TIniFile::WriteInteger(const std::string& section, const std::string& key, 
 
 void TIniFile::EraseSection(const std::string& section) { impl_->ini.Delete(section.c_str(), nullptr); }
 
-bool TIniFile::UpdateFile() { return impl_->ini.SaveFile(path_.c_str(), false) >= 0; }
+// The new text goes to a temporary file beside the old one, which is replaced
+// only once the whole text is on disk: a failed or interrupted write leaves the
+// file that was there.
+bool TIniFile::UpdateFile() {
+    std::string text;
+    if (impl_->ini.Save(text, false) < 0) return false;
+    std::string temp = path_ + ".tmp" + std::to_string(getpid());
+    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    bool ok = done == text.size() && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    if (ok && rename(temp.c_str(), path_.c_str()) == 0) return true;
+    unlink(temp.c_str());
+    return false;
+}
 
 } // namespace platform

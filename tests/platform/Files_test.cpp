@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -84,4 +85,19 @@ TEST_F(TempFolder, MissingIniIsEmptyAndCanBeWritten) {
     TIniFile unwritable("/proc/no/such/folder/x.ini");
     unwritable.WriteString("A", "B", "C");
     EXPECT_FALSE(unwritable.UpdateFile());
+}
+
+TEST_F(TempFolder, FailedIniWriteKeepsTheFileThatWasThere) {
+    Write("keep.ini", "[Startup]\nColour=16\n");
+    TIniFile ini(R() + "/keep.ini");
+    ini.WriteInteger("Startup", "Colour", 32);
+    // The temporary's name is taken by a folder, so it cannot be written: the
+    // old file must stay whole.
+    fs::create_directory(root / ("keep.ini.tmp" + std::to_string(::getpid())));
+    EXPECT_FALSE(ini.UpdateFile());
+    EXPECT_EQ(TIniFile(R() + "/keep.ini").ReadInteger("Startup", "Colour", 0), 16);
+    fs::remove(root / ("keep.ini.tmp" + std::to_string(::getpid())));
+    ASSERT_TRUE(ini.UpdateFile());
+    EXPECT_EQ(TIniFile(R() + "/keep.ini").ReadInteger("Startup", "Colour", 0), 32);
+    EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 1) << "no temporary left";
 }
