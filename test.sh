@@ -63,6 +63,13 @@ if configure_and_build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRVOLAN_F
     name=$(basename "$target")
     work=$(mktemp -d)
     [ -d "fuzz/corpus/$name" ] && cp -r "fuzz/corpus/$name/." "$work/"
+    # Other people's model files beside the repository seed the model readers too.
+    case $name in
+      ac3d_fuzz) extra=../shared/corpus/ac ;;
+      vrml_fuzz) extra=../shared/corpus/wrl ;;
+      *) extra= ;;
+    esac
+    [ -n "$extra" ] && [ -d "$extra" ] && find "$extra" -type f -exec cp --backup=numbered -t "$work/" {} +
     if timeout -k 5 $((FUZZ_SECONDS + 60)) "$target" -max_total_time="$FUZZ_SECONDS" -rss_limit_mb=2048 \
          -timeout=10 "$work" >"build-fuzz/$name.log" 2>&1; then
       echo "$name: ok ($(find "$work" -type f | wc -l) inputs)"

@@ -111,6 +111,11 @@ public:
     // every polygon its face normal. Conversion errors of the readers pass through.
     static std::unique_ptr<TMesh> Create(TTextureManager* textureManager, uint8_t IsVRML,
                                          const std::string& FileName);
+    // Reads an AC3D file into this model: the file's top-level object is the
+    // root, its kids the components. Input-output and conversion errors pass through.
+    void LoadAC3D(const std::string& FileName);
+    // The same from the file's bytes; FileName names the model and its warnings.
+    void ReadAC3D(const std::vector<uint8_t>& data, const std::string& FileName);
     // Reads a VRML file into this model: one component per top-level Transform.
     void LoadVRML(const std::string& FileName);
     // Builds the materials and the object tree from a scene; nothing when Scene is absent.

@@ -200,8 +200,10 @@ void ConvertShape(TMesh& mesh, const TVRMLShapeNode& shape, TACObject& o, TBox& 
 std::unique_ptr<TMesh> TMesh::Create(TTextureManager* textureManager, uint8_t IsVRML,
                                      const std::string& FileName) {
     auto mesh = std::make_unique<TMesh>(textureManager);
-    if (IsVRML == 0) throw std::runtime_error("AC3D models cannot be read yet: " + FileName);
-    mesh->LoadVRML(FileName);
+    if (IsVRML == 0)
+        mesh->LoadAC3D(FileName);
+    else
+        mesh->LoadVRML(FileName);
     mesh->Normalise();
     return mesh;
 }

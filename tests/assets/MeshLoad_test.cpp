@@ -466,23 +466,12 @@ TEST_F(VRMLModelFile, ReaderErrorsPassThroughCreate) {
     EXPECT_THROW(TMesh::Create(nullptr, 1, root.string() + "/Meshes/dir.wrl"), platform::EInOutError);
 }
 
-TEST_F(VRMLModelFile, AC3DIsRefusedClearlyForNow) {
-    std::string path = Write("old.ac", "AC3Db\n");
-    try {
-        TMesh::Create(nullptr, 0, path);
-        FAIL() << "no error";
-    } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find("AC3D models cannot be read yet"), std::string::npos)
-            << e.what();
-    }
-}
-
 // -------------------------------------------------------------- other people's files
 
 TEST(VRMLCorpus, EveryFileLoadsOrIsRefusedCleanly) {
-    const fs::path corpus = "/work/shared/corpus/wrl";
+    const fs::path corpus = testsupport::CorpusFolder("wrl");
     std::error_code ec;
-    if (!fs::is_directory(corpus, ec)) GTEST_SKIP() << "no corpus at " << corpus;
+    if (corpus.empty()) GTEST_SKIP() << "no model corpus beside the repository";
     platform::TRecordingNotifier notices;
     platform::TMemoryLogSink log;
     platform::SetNotifier(&notices);

@@ -386,3 +386,35 @@ TEST_F(SpriteLoaderRealModels, AModelTheReaderRefusesIsReported) {
     EXPECT_EQ(LogLines(log), Report(-1016, 1, "model broken;", "SPERROR Named 3D model cannot be read"));
     EXPECT_FALSE(Find("b"));
 }
+
+TEST_F(SpriteLoaderRealModels, ASpriteWithOnlyAnAC3DModelLoadsAndAnimatesIt) {
+    WriteFile("Crate.ac", "AC3Db\n"
+                          "MATERIAL \"wood\" rgb 0.6 0.4 0.2  amb 0.6 0.4 0.2  emis 0 0 0  spec 0 0 0  shi 0  trans 0\n"
+                          "OBJECT world\nkids 2\n"
+                          "OBJECT poly\nname \"Box\"\nnumvert 3\n0 0 0\n2 0 0\n2 2 0\nnumsurf 1\nSURF 0x10\nmat 0\n"
+                          "refs 3\n0 0 0\n1 1 0\n2 1 1\nkids 0\n"
+                          "OBJECT poly\nname Lid\nnumvert 3\n0 0 1\n1 0 1\n1 1 1\nnumsurf 1\nSURF 0x10\nmat 0\n"
+                          "refs 3\n0 0 0\n1 1 0\n2 1 1\nkids 0\n");
+    ASSERT_EQ(Compile("sprite crate { model crate; defaultscale 1, 1, 1;"
+                      " behaviour open { var a; main { init { } run { add a, a, 10; rotate local, Lid, a, 0, 0; "
+                      "} } } }"),
+              0);
+    TSpritePrototype* p = Find("crate");
+    ASSERT_TRUE(p->Mesh);
+    EXPECT_EQ(p->Mesh->Name, "CRATE");
+    // A name written without quotes is one scripts can address.
+    EXPECT_EQ(p->FindComponent("Lid"), 1);
+    auto x = db.CreateInstance(p, 1);
+    ASSERT_EQ(x->Attributes.size(), 3u);
+    x->Update(0.02f);
+    x->Update(0.02f);
+    EXPECT_EQ(x->Attributes[2].RotationLocal[0], 10);
+    EXPECT_EQ(x->Attributes[1].RotationLocal[0], 0);
+    EXPECT_TRUE(notices.Notices.empty());
+}
+
+TEST_F(SpriteLoaderRealModels, AnAC3DModelCutShortIsReported) {
+    WriteFile("cut.ac", "AC3Db\nOBJECT world\nkids 1\nOBJECT poly\nnumvert 3\n0 0 0\n1 0 0\n");
+    EXPECT_EQ(Compile("sprite a { model cut; }"), SPERROR_ModelUnreadable);
+    EXPECT_EQ(LogLines(log), Report(-1016, 0, "sprite a { model cut; }", "SPERROR Named 3D model cannot be read"));
+}

@@ -5,6 +5,7 @@
 // the slots of the root's kids run 1..n. Header-only so the fuzz targets can use it too.
 #include "assets/ACUtility.h"
 
+#include <filesystem>
 #include <string>
 
 namespace testsupport {
@@ -35,5 +36,19 @@ inline std::string ModelFaults(const TMesh& mesh) {
         if (mesh.Root->Kids[k]->Slot != static_cast<int32_t>(k + 1)) faults += "slot; ";
     return faults;
 }
+
+#ifdef MIRVOLAN_SOURCE_DIR
+// Other people's model files lie in shared/ beside the repository (or beside
+// the folder of a work tree); empty when there is none.
+inline std::filesystem::path CorpusFolder(const std::string& kind) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (const char* up : {"..", "../.."}) {
+        fs::path p = fs::path(MIRVOLAN_SOURCE_DIR) / up / "shared/corpus" / kind;
+        if (fs::is_directory(p, ec)) return p;
+    }
+    return {};
+}
+#endif
 
 } // namespace testsupport
