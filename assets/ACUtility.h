@@ -68,6 +68,9 @@ using TACLocalAttributesArray = std::vector<TACLocalAttributes>;
 class TACObject {
 public:
     explicit TACObject(TMesh* mesh) : Mesh(mesh) {}
+    ~TACObject();
+    TACObject(const TACObject&) = delete;
+    TACObject& operator=(const TACObject&) = delete;
 
     // Appends a kid; the parent owns it from then on.
     TACObject* AddKid(std::unique_ptr<TACObject> kid);
@@ -102,7 +105,24 @@ public:
     std::vector<TACSurface> Surfaces;
     TVertexArray Colours;
     std::vector<std::unique_ptr<TACObject>> Kids;
+
+    // The polygons as compiled for drawing, one list for each colour mode,
+    // made at the first draw in a rendering context. Loaded polygons never
+    // change, except in the exploding draw, which does not use them; code that
+    // changes an object's polygons after it was drawn calls ForgetCompiled.
+    struct TCompiled {
+        uint32_t List = 0;       // 0: not compiled
+        uint32_t Generation = 0; // the context it was compiled in
+        int8_t TextureAfter = 0; // texturing when the list is done: 1 on, 0 off, -1 as before
+    };
+    std::array<TCompiled, 2> Compiled{};
+    void ForgetCompiled();
 };
+
+// Static geometry is drawn from compiled lists unless this is switched off;
+// the picture is the same either way (tests draw both and compare).
+void SetCompiledDrawing(bool on);
+bool CompiledDrawing();
 
 class TMesh {
 public:

@@ -3,6 +3,7 @@
 // and the exploding draw, in which every polygon flies off on its own.
 #include "assets/ACUtility.h"
 #include "assets/TextureManager.h"
+#include "platform/GLContext.h"
 #include "platform/Random.h"
 
 #include <GL/gl.h>
@@ -108,18 +109,169 @@ bool Textured(const TACMaterial* material) {
     return material && material->HasTexture != 0 && material->Texture != nullptr;
 }
 
-void BindRepeatingLinear(const TGameTexture& texture, TDrawContext& context) {
+
+void RotateIfTurned(float angle, float x, float y, float z) {
+    if (angle != 0) glRotatef(angle, x, y, z);
+}
+
+const GLint Shininess = 127;
+const GLfloat White[4] = {1, 1, 1, 1};
+
+// A position beyond the model's list changes nothing: the polygon keeps the
+// material before it, as one without a material does.
+void SetMaterialColour(const TACMaterial& material) {
+    glColor4f(material.DrawColour[0], material.DrawColour[1], material.DrawColour[2], material.Alpha);
+    glMaterialiv(GL_FRONT_AND_BACK, GL_SHININESS, &Shininess);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, White);
+}
+
+enum class TWay { Textured, Flat, Smooth };
+
+// A polygon's corners as the triangles of a fan about its first corner,
+// inside a glBegin(GL_TRIANGLES) the caller opened. Polygons and quads are
+// sent as the triangles they are drawn as anyway, so that the split is ours
+// and the same in both ways of drawing below; a corner without a vertex normal
+// of its own is lit by the face.
+void EmitTriangles(const TACObject& object, const TACSurface& surface, TWay way, int32_t normalCount) {
+    const size_t n = surface.Refs.size();
+    if (n < 3) return;
+    if (way != TWay::Smooth) glNormal3fv(surface.Normal.data());
+    auto corner = [&](const TACRef& ref) {
+        if (way == TWay::Textured)
+            TexCoordOf(object, ref);
+        else if (way == TWay::Smooth)
+            glNormal3fv(InRange(ref.Normal, normalCount) ? (*object.Normals)[ref.Normal].data()
+                                                         : surface.Normal.data());
+        glVertex3fv(VertexOf(object, ref));
+    };
+    for (size_t k = 1; k + 1 < n; ++k) {
+        corner(surface.Refs[0]);
+        corner(surface.Refs[k]);
+        corner(surface.Refs[k + 1]);
+    }
+}
+
+// The callers note that texturing is on.
+void BindRepeatingLinear(const TGameTexture& texture) {
     glBindTexture(GL_TEXTURE_2D, texture.GLTexture);
     glEnable(GL_TEXTURE_2D);
-    context.TextureOn();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
 }
 
-void RotateIfTurned(float angle, float x, float y, float z) {
-    if (angle != 0) glRotatef(angle, x, y, z);
+// Everything a textured polygon of the ordinary draw needs set.
+void SetTextureState(const TGameTexture& texture) {
+    BindRepeatingLinear(texture);
+    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_BLEND);
+}
+
+// One glBegin for every polygon, as the polygons come: the reference picture
+// that the compiled lists must match.
+void DrawSurfacesImmediate(const TACObject& object, const TMesh* mesh, uint8_t useColour, TDrawContext& context) {
+    const TACMaterial* current = nullptr;
+    int32_t currentPosition = -1;
+    const int32_t normalCount = object.NormalCount();
+    for (const TACSurface& surface : object.Surfaces) {
+        const int32_t m = surface.Material;
+        if (m > 0 && m != currentPosition && useColour == 0) {
+            if (const TACMaterial* material = MaterialAt(mesh, m)) {
+                currentPosition = m;
+                current = material;
+                SetMaterialColour(*material);
+            }
+        }
+        if (!CornersHaveVertices(object, surface)) continue;
+        const TWay way = Textured(current) ? TWay::Textured : object.Smooth == 0 ? TWay::Flat : TWay::Smooth;
+        if (way == TWay::Textured) {
+            SetTextureState(*current->Texture);
+            context.TextureOn();
+        } else {
+            context.TextureOff();
+        }
+        glBegin(GL_TRIANGLES);
+        EmitTriangles(object, surface, way, normalCount);
+        glEnd();
+    }
+}
+
+// The same calls as the immediate draw, except that the polygons of one
+// material and one way of drawing share a glBegin: triangles drawn in one
+// primitive are the triangles drawn one by one, and nothing between them
+// changes any state. Answers the texturing it leaves behind (-1: as before).
+int8_t EmitBatchedSurfaces(const TACObject& object, const TMesh* mesh, uint8_t useColour) {
+    const TACMaterial* current = nullptr;
+    int32_t currentPosition = -1;
+    const int32_t normalCount = object.NormalCount();
+    int8_t texture = -1;
+    bool open = false;
+    TWay openWay = TWay::Flat;
+    auto close = [&] {
+        if (open) glEnd();
+        open = false;
+    };
+    for (const TACSurface& surface : object.Surfaces) {
+        const int32_t m = surface.Material;
+        if (m > 0 && m != currentPosition && useColour == 0) {
+            if (const TACMaterial* material = MaterialAt(mesh, m)) {
+                close();
+                currentPosition = m;
+                current = material;
+                SetMaterialColour(*material);
+            }
+        }
+        if (!CornersHaveVertices(object, surface) || surface.Refs.size() < 3) continue;
+        const TWay way = Textured(current) ? TWay::Textured : object.Smooth == 0 ? TWay::Flat : TWay::Smooth;
+        if (open && way != openWay) close();
+        if (!open) {
+            if (way == TWay::Textured) {
+                SetTextureState(*current->Texture);
+                texture = 1;
+            } else if (texture != 0) {
+                // The texturing left on by what was drawn before is not known here.
+                glDisable(GL_TEXTURE_2D);
+                texture = 0;
+            }
+            glBegin(GL_TRIANGLES);
+            open = true;
+            openWay = way;
+        }
+        EmitTriangles(object, surface, way, normalCount);
+    }
+    close();
+    return texture;
+}
+
+void DeleteCompiled(TACObject::TCompiled& c) {
+    // A list of a context that is gone went with it.
+    if (c.List != 0 && c.Generation == platform::GLContextGeneration()) glDeleteLists(c.List, 1);
+    c = TACObject::TCompiled{};
+}
+
+// The object's polygons from its compiled list, compiling it first when this
+// context has none. The list leaves the current colour as the immediate draw
+// would, so the kids drawn after it see the same state.
+void DrawSurfacesCompiled(TACObject& object, const TMesh* mesh, uint8_t useColour, TDrawContext& context) {
+    if (object.Surfaces.empty()) return;
+    TACObject::TCompiled& c = object.Compiled[useColour == 1 ? 1 : 0];
+    if (c.List == 0 || c.Generation != platform::GLContextGeneration()) {
+        DeleteCompiled(c);
+        const GLuint list = glGenLists(1);
+        if (list == 0) return DrawSurfacesImmediate(object, mesh, useColour, context);
+        glNewList(list, GL_COMPILE);
+        c.TextureAfter = EmitBatchedSurfaces(object, mesh, useColour);
+        glEndList();
+        c.List = list;
+        c.Generation = platform::GLContextGeneration();
+    }
+    glCallList(c.List);
+    if (c.TextureAfter == 1)
+        context.TextureOn();
+    else if (c.TextureAfter == 0)
+        context.TextureDisabled();
 }
 
 void DrawObject(TACObject& object, const TMesh* mesh, uint8_t useColour, const TACMaterial* colourSource,
@@ -148,57 +300,10 @@ void DrawObject(TACObject& object, const TMesh* mesh, uint8_t useColour, const T
         glTranslatef(entry->Translation[0], entry->Translation[1], entry->Translation[2]);
     }
 
-    const TACMaterial* current = nullptr;
-    int32_t currentPosition = -1;
-    const int32_t normalCount = object.NormalCount();
-    static const GLint shininess = 127;
-    static const GLfloat white[4] = {1, 1, 1, 1};
-    for (const TACSurface& surface : object.Surfaces) {
-        const int32_t m = surface.Material;
-        // A position beyond the model's list changes nothing: the polygon keeps
-        // the material before it, as one without a material does.
-        if (m > 0 && m != currentPosition && useColour == 0) {
-            if (const TACMaterial* material = MaterialAt(mesh, m)) {
-                currentPosition = m;
-                current = material;
-                glColor4f(material->DrawColour[0], material->DrawColour[1], material->DrawColour[2],
-                          material->Alpha);
-                glMaterialiv(GL_FRONT_AND_BACK, GL_SHININESS, &shininess);
-                glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, white);
-            }
-        }
-        if (!CornersHaveVertices(object, surface)) continue;
-
-        if (Textured(current)) {
-            BindRepeatingLinear(*current->Texture, context);
-            glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            glEnable(GL_BLEND);
-            glBegin(PrimitiveFor(surface.Refs.size()));
-            glNormal3fv(surface.Normal.data());
-            for (const TACRef& ref : surface.Refs) {
-                TexCoordOf(object, ref);
-                glVertex3fv(VertexOf(object, ref));
-            }
-            glEnd();
-        } else if (object.Smooth == 0) {
-            context.TextureOff();
-            glBegin(PrimitiveFor(surface.Refs.size()));
-            glNormal3fv(surface.Normal.data());
-            for (const TACRef& ref : surface.Refs) glVertex3fv(VertexOf(object, ref));
-            glEnd();
-        } else {
-            // A corner without a vertex normal of its own is lit by the face.
-            context.TextureOff();
-            glBegin(PrimitiveFor(surface.Refs.size()));
-            for (const TACRef& ref : surface.Refs) {
-                glNormal3fv(InRange(ref.Normal, normalCount) ? (*object.Normals)[ref.Normal].data()
-                                                             : surface.Normal.data());
-                glVertex3fv(VertexOf(object, ref));
-            }
-            glEnd();
-        }
-    }
+    if (CompiledDrawing())
+        DrawSurfacesCompiled(object, mesh, useColour, context);
+    else
+        DrawSurfacesImmediate(object, mesh, useColour, context);
 
     for (auto& kid : object.Kids)
         if (kid) DrawObject(*kid, mesh, useColour, colourSource, attributes, context);
@@ -235,10 +340,12 @@ void DrawObjectExploding(TACObject& object, const TMesh* mesh, int32_t rate, flo
         glRotatef(surface.Spin[2] * t, 0, 0, 1);
         glTranslatef(surface.Velocity[0] * t, surface.Velocity[1] * t, surface.Velocity[2] * t);
         const bool textured = Textured(current);
-        if (textured)
-            BindRepeatingLinear(*current->Texture, context);
-        else
+        if (textured) {
+            BindRepeatingLinear(*current->Texture);
+            context.TextureOn();
+        } else {
             context.TextureOff();
+        }
         glBegin(PrimitiveFor(surface.Refs.size()));
         glNormal3fv(surface.Normal.data());
         glColor4f(0.5f, 0.5f, 0.5f, 1.0f);
@@ -255,7 +362,18 @@ void DrawObjectExploding(TACObject& object, const TMesh* mesh, int32_t rate, flo
     context.TextureDisabled();
 }
 
+bool compiledDrawing = true;
+
 } // namespace
+
+void SetCompiledDrawing(bool on) { compiledDrawing = on; }
+bool CompiledDrawing() { return compiledDrawing; }
+
+TACObject::~TACObject() { ForgetCompiled(); }
+
+void TACObject::ForgetCompiled() {
+    for (TCompiled& c : Compiled) DeleteCompiled(c);
+}
 
 void TACObject::Draw(uint8_t UseColour, const TACMaterial* ColourSource,
                      const TACLocalAttributesArray& Attributes) {

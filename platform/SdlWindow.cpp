@@ -1,6 +1,7 @@
 #include "platform/Keyboard.h"
 #include "platform/VirtualKeys.h"
 #include "platform/Window.h"
+#include "platform/GLContext.h"
 
 #include <SDL.h>
 #include <cstdio>
@@ -51,6 +52,7 @@ public:
         if (!window_) return Fail();
         context_ = SDL_GL_CreateContext(window_);
         if (!context_) return Fail();
+        NewGLContextGeneration();
         SDL_GL_MakeCurrent(window_, context_);
         SDL_GL_SetSwapInterval(0); // not always allowed; the game runs unthrottled either way
         granted_ = a;
@@ -64,7 +66,10 @@ public:
     }
 
     void Close() override {
-        if (context_) SDL_GL_DeleteContext(context_);
+        if (context_) {
+            SDL_GL_DeleteContext(context_);
+            NewGLContextGeneration();
+        }
         context_ = nullptr;
         if (window_) SDL_DestroyWindow(window_);
         window_ = nullptr;

@@ -7,6 +7,8 @@
 #include "platform/LogSink.h"
 #include "platform/Notifier.h"
 #include "sprites/SpriteScripter.h"
+
+#include <GL/gl.h>
 #include "tests/support/Complaints.h"
 #include "tests/support/GLTestWindow.h"
 
@@ -56,6 +58,72 @@ TEST_F(GLGameData, TexturesThenEverySpriteAndModelLoadWithoutAWarning) {
                     ++textured;
                 }
     EXPECT_GT(textured, 0);
+}
+
+// Every sprite of the game drawn in a grid, lit, with its whole-sprite scale,
+// once polygon by polygon and once from the compiled lists (twice: the first
+// draw compiles them): the three pictures are the same to the last bit. The
+// shells some objects draw over their models (one colour for every polygon)
+// are drawn too.
+TEST_F(GLGameData, CompiledModelsDrawTheSamePictureAsPolygonByPolygon) {
+    TTextureManager textures(Bin + "/");
+    platform::TIniFile list(Bin + "/Textures/Game/Textures.ini");
+    for (const std::string& s : list.SectionNames())
+        textures.LoadTexture(s, list.ReadString(s, "texture", ""), list.ReadString(s, "alpha", ""), 0, 30);
+    TSpriteDatabase sprites(&textures);
+    sprites.ModelFolder = Bin + "/Meshes/";
+    ASSERT_EQ(sprites.LoadScript(Bin + "/Meshes/sprites.txt"), 0) << Complaints();
+    std::vector<TSpritePrototype*> shown;
+    for (const auto& bucket : sprites.Buckets)
+        for (const auto& p : bucket)
+            if (p->Mesh) shown.push_back(p.get());
+    ASSERT_GT(shown.size(), 40u);
+    TACMaterial shell;
+    shell.DrawColour = {1, 0, 0, 0.2f};
+
+    auto frame = [&] {
+        glClearColor(0.1f, 0.1f, 0.2f, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-8, 8, -8, 8, -10, 10);
+        glMatrixMode(GL_MODELVIEW);
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_LIGHTING);
+        glEnable(GL_LIGHT0);
+        const GLfloat light[4] = {0.3f, 1, 0.5f, 0};
+        glLoadIdentity();
+        glLightfv(GL_LIGHT0, GL_POSITION, light);
+        for (size_t i = 0; i < shown.size(); ++i) {
+            auto instance = sprites.CreateInstance(shown[i], 0);
+            glLoadIdentity();
+            glTranslatef(-7 + 2.0f * float(i % 8), 7 - 2.0f * float(i / 8), 0);
+            glRotatef(-60, 1, 0, 0);
+            glRotatef(30.0f * float(i), 0, 1, 0);
+            glScalef(0.9f, 0.9f, 0.9f);
+            glPushAttrib(GL_LIGHTING_BIT | GL_ENABLE_BIT);
+            shown[i]->Mesh->Draw(0, nullptr, instance->Attributes);
+            if (i % 3 == 0) {
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                shown[i]->Mesh->Draw(1, &shell, instance->Attributes);
+            }
+            glPopAttrib();
+        }
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        return ReadBackBuffer();
+    };
+    SetCompiledDrawing(false);
+    const std::vector<uint8_t> reference = frame();
+    SetCompiledDrawing(true);
+    const std::vector<uint8_t> compiling = frame(), compiled = frame();
+    size_t differing = 0, background = 0;
+    for (size_t k = 0; k < reference.size(); ++k) {
+        differing += reference[k] != compiling[k] || reference[k] != compiled[k];
+        background += reference[k] == reference[0];
+    }
+    EXPECT_EQ(differing, 0u);
+    EXPECT_LT(background, reference.size() * 9 / 10) << "the sprites are drawn at all";
 }
 
 } // namespace
