@@ -114,16 +114,23 @@ private:
 void TGameState::DetectCollisions(float dt) {
     TCategoryIndex ships(Others, 3), powerUps(Others, 4);
 
-    // The player's projectiles against the aliens.
+    // The player's projectiles against the aliens. An alien's Collides with
+    // anything but the ship is the box test (only the cheesewire boss adds its
+    // beams, and only against the ship), so only the aliens whose boxes meet
+    // the projectile's can be hit; they are visited in list order, and aliens
+    // thrown out during the pass are taken in as the plain loop would.
+    TBoxIndex nastyBoxes(Nasties);
     const size_t weaponCount = PlayerWeapons.size();
     for (size_t i = 0; i < weaponCount; ++i) {
         TBasicSpriteObject* w = PlayerWeapons[i].get();
         if (!Alive(*w)) continue;
         auto* weapon = dynamic_cast<TBasicWeapon*>(w);
         if (!weapon) continue;
-        const size_t nastyCount = Nasties.size();
-        for (size_t j = 0; j < nastyCount && !weapon->Dead; ++j) {
-            TBasicSpriteObject* n = Nasties[j].get();
+        TVector3 wLo, wHi;
+        weapon->CollisionBox(wLo, wHi);
+        const auto& meeting = nastyBoxes.Meeting(Nasties.size(), wLo, wHi);
+        for (size_t k = 0; k < meeting.size() && !weapon->Dead; ++k) {
+            TBasicSpriteObject* n = Nasties[meeting[k]].get();
             if (!Alive(*n) || !n->Collides(weapon) || !n->TakeDamage(weapon, weapon->Damage)) continue;
             weapon->Damage -= n->GetShields();
             if (weapon->Damage < 10 || weapon->SingleHit == 1) weapon->TakeDamage(n, kKillAmount);
@@ -208,20 +215,28 @@ void TGameState::DetectCollisions(float dt) {
     }
 }
 
+// Each list is compacted in one walk: the living keep their order, the dead
+// are freed where they stand (the ship is handed to its waiting place instead).
 void TGameState::RemoveDeadObjects(float dt) {
     for (TObjectList* list : {&PlayerWeapons, &EnemyWeapons, &Nasties, &Others}) {
-        for (size_t i = list->size(); i-- > 0;) {
-            TBasicSpriteObject* obj = (*list)[i].get();
-            if (obj->Dead != 1) continue;
-            if (list == &Others && obj == Ship) {
+        size_t kept = 0;
+        for (size_t i = 0; i < list->size(); ++i) {
+            std::unique_ptr<TBasicSpriteObject>& entry = (*list)[i];
+            if (entry->Dead != 1) {
+                if (kept != i) (*list)[kept] = std::move(entry);
+                ++kept;
+                continue;
+            }
+            if (list == &Others && entry.get() == Ship) {
                 // The ship leaves the world but not the game: it waits to respawn.
-                UnlistedShip.reset(static_cast<TShip*>((*list)[i].release()));
+                UnlistedShip.reset(static_cast<TShip*>(entry.release()));
                 SetState(ShipDestroyed);
                 BlinkTimer = 8;
                 RespawnTimer = 2;
             }
-            list->erase(list->begin() + static_cast<std::ptrdiff_t>(i));
+            entry.reset();
         }
+        list->resize(kept);
     }
 }
 

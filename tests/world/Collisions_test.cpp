@@ -338,6 +338,7 @@ void Crowd(TGameState& g, uint64_t seed) {
     for (int i = 0; i < 30; ++i) {
         auto n = std::make_unique<ProbeNasty>(&g);
         n->Size = {2 + r(4), 2 + r(4), 2 + r(4)};
+        if (i == 3) n->Size.z = INFINITY; // a box no ordering can place
         n->Position = at();
         n->Velocity = {0, 0, r(10)};
         n->SetShields(5 + r(60));
