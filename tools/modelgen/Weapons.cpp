@@ -19,35 +19,37 @@ Mesh TailFins(int n, double r, double span, double z0, double z1, double t, doub
 }
 
 // The aliens' bomb: a glowing egg with fins that falls toward the player.
+// Thousands of them can be in the air at once, each drawn twice (the second
+// time as its glow shell), and each a dozen pixels across: a few dozen
+// triangles a part are all a bomb can afford and all it shows.
 Model Bomb1() {
     Model m;
     m.Name = "bomb1";
     Material body = Glass("body", {1.0, 0.45, 0.1}, 0.35);
     Material fin = Smooth("fin", {0.35, 0.08, 0.05});
     Material band = Glow("band", Yellow);
-    m["body"].Add(body, Ellipsoid({0, 0, -0.1}, {0.42, 0.42, 0.62}, 14, 8));
-    m["fins"].Add(fin, TailFins(4, 0.25, 0.35, 0.2, 0.95, 0.05));
-    m["fins"].Add(fin, Cylinder(0.22, 0.5, 0.9, 10).Apply(RotX(90)));
-    m["band"].Add(band, Torus(0.36, 0.05, 18, 5).Apply(RotX(90)).Apply(Translate({0, 0, 0.25})));
+    m["body"].Add(body, Ellipsoid({0, 0, -0.1}, {0.42, 0.42, 0.62}, 6, 4));
+    m["fins"].Add(fin, TailFins(3, 0.25, 0.35, 0.2, 0.95, 0.05, 90));
+    m["band"].Add(band, Torus(0.36, 0.05, 6, 3).Apply(RotX(90)).Apply(Translate({0, 0, 0.25})));
     return m;
 }
 
-// The raider's bomb: a pulsing spore.
+// The raider's bomb: a pulsing spore, as cheap as the bomb.
 Model Spore() {
     Model m;
     m.Name = "spore";
     Material skin = Textured("skin", {1.0, 0.7, 1.0}, "alienskin.bmp", 3);
     Material spike = Smooth("spike", {0.95, 0.9, 0.6});
     Material glow = Glow("glow", {0.8, 1.0, 0.2});
-    m["body"].Add(skin, Sphere(0.6, 12, 7));
+    m["body"].Add(skin, Sphere(0.6, 7, 4));
     Mesh spikes;
-    for (int i = 0; i < 12; ++i) {
-        double y = 1 - 2 * (i + 0.5) / 12, r = std::sqrt(1 - y * y), a = i * 2.39996;
+    for (int i = 0; i < 6; ++i) {
+        double y = 1 - 2 * (i + 0.5) / 6, r = std::sqrt(1 - y * y), a = i * 2.39996;
         V3 d{r * std::cos(a), y, r * std::sin(a)};
-        spikes.Append(Spike(d * 0.5, d * 1.0, 0.1, 5));
+        spikes.Append(Spike(d * 0.5, d * 1.0, 0.1, 3));
     }
     m["body"].Add(spike, spikes);
-    m["glow"].Add(glow, Torus(0.62, 0.06, 20, 5));
+    m["glow"].Add(glow, Torus(0.62, 0.06, 8, 3));
     return m;
 }
 
