@@ -155,6 +155,8 @@ const bool registered = [] {
         ->Arg(16)
         ->Arg(64)
         ->Arg(256)
+        ->Arg(1024)
+        ->Arg(4000)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
     return true;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <vector>
 
 namespace {
@@ -48,9 +49,11 @@ private:
     std::vector<size_t> found_;
 };
 
-// The collision boxes of a list's entries, taken once, with the entries
-// ordered by the near end of their boxes so that the ones that can meet a box
-// are found without walking the whole list. Nothing moves or resizes an object
+// The collision boxes of a list's entries, taken once, and filed so that the
+// ones that can meet a box are found without walking the whole list: by strips
+// of x, and within a strip in the order of the near ends of their boxes. A box
+// goes into every strip it spans; boxes too wide (or not finite) for strips are
+// tested against every box asked about. Nothing moves or resizes an object
 // during the passes, so a box taken at the start of a pass is the one the
 // overlap test would compute; entries appended later are taken in when asked for.
 class TBoxIndex {
@@ -62,16 +65,18 @@ public:
     const std::vector<size_t>& Meeting(size_t count, const TVector3& lo, const TVector3& hi) {
         if (count > lo_.size()) Extend(count);
         meeting_.clear();
-        // Finite boxes at most depth_ deep that meet this one start between
-        // lo.z - depth_ and hi.z; the lower end is widened past any rounding.
-        const double from = double(lo.z) - depth_ - (std::fabs(double(lo.z)) + depth_) * 1e-9;
-        auto first = std::lower_bound(byNearZ_.begin(), byNearZ_.end(), from,
-                                      [this](size_t i, double z) { return double(lo_[i].z) < z; });
-        for (auto it = first; it != byNearZ_.end() && lo_[*it].z < hi.z; ++it)
-            if (*it < count && Overlap(lo_[*it], hi_[*it], lo, hi)) meeting_.push_back(*it);
+        const bool narrow = std::isfinite(lo.x) && std::isfinite(hi.x) && hi.x - lo.x <= MaxStripSpan;
+        if (narrow) {
+            for (int32_t c = Cell(lo.x), last = Cell(hi.x); c <= last; ++c)
+                if (auto it = strips_.find(c); it != strips_.end()) it->second.Collect(*this, count, lo, hi);
+        } else {
+            for (auto& [cell, strip] : strips_) strip.Collect(*this, count, lo, hi);
+        }
         for (size_t i : unbounded_)
             if (i < count && Overlap(lo_[i], hi_[i], lo, hi)) meeting_.push_back(i);
         std::sort(meeting_.begin(), meeting_.end());
+        // A box in several strips is found once in each.
+        meeting_.erase(std::unique(meeting_.begin(), meeting_.end()), meeting_.end());
         return meeting_;
     }
 
@@ -81,29 +86,61 @@ public:
     }
 
 private:
+    static constexpr float StripWidth = 16;
+    static constexpr float MaxStripSpan = 4 * StripWidth;
+
+    static int32_t Cell(float x) { return static_cast<int32_t>(std::floor(x / StripWidth)); }
+
+    struct TStrip {
+        std::vector<size_t> byNearZ;
+        size_t sorted = 0;
+        double depth = 0; // the deepest box filed here
+
+        void Collect(TBoxIndex& index, size_t count, const TVector3& lo, const TVector3& hi) {
+            // Boxes at most depth deep that meet this one start between
+            // lo.z - depth and hi.z; the lower end is widened past any rounding.
+            const double from = double(lo.z) - depth - (std::fabs(double(lo.z)) + depth) * 1e-9;
+            auto first = std::lower_bound(byNearZ.begin(), byNearZ.end(), from,
+                                          [&index](size_t i, double z) { return double(index.lo_[i].z) < z; });
+            for (auto it = first; it != byNearZ.end() && index.lo_[*it].z < hi.z; ++it)
+                if (*it < count && Overlap(index.lo_[*it], index.hi_[*it], lo, hi)) index.meeting_.push_back(*it);
+        }
+    };
+
     void Extend(size_t count) {
         for (size_t i = lo_.size(); i < count; ++i) {
             TVector3 lo, hi;
             list_[i]->CollisionBox(lo, hi);
             lo_.push_back(lo);
             hi_.push_back(hi);
-            // Infinite or undefined extents take no part in the ordering; they
-            // are tested against every box.
-            if (std::isfinite(lo.z) && std::isfinite(hi.z)) {
-                byNearZ_.push_back(i);
-                depth_ = std::max(depth_, double(hi.z) - double(lo.z));
+            // Infinite or undefined extents, and boxes wider than a few strips,
+            // take no part in the filing; they are tested against every box.
+            if (std::isfinite(lo.z) && std::isfinite(hi.z) && std::isfinite(lo.x) && std::isfinite(hi.x) &&
+                hi.x - lo.x <= MaxStripSpan) {
+                for (int32_t c = Cell(lo.x), last = Cell(hi.x); c <= last; ++c) {
+                    TStrip& strip = strips_[c];
+                    strip.byNearZ.push_back(i);
+                    strip.depth = std::max(strip.depth, double(hi.z) - double(lo.z));
+                }
             } else {
                 unbounded_.push_back(i);
             }
         }
-        std::sort(byNearZ_.begin(), byNearZ_.end(),
-                  [this](size_t a, size_t b) { return lo_[a].z < lo_[b].z; });
+        // Entries taken in during a pass (crew thrown out of a killed alien)
+        // are few: they are sorted on their own and merged in.
+        auto nearer = [this](size_t a, size_t b) { return lo_[a].z < lo_[b].z; };
+        for (auto& [cell, strip] : strips_) {
+            const auto middle = strip.byNearZ.begin() + static_cast<std::ptrdiff_t>(strip.sorted);
+            std::sort(middle, strip.byNearZ.end(), nearer);
+            std::inplace_merge(strip.byNearZ.begin(), middle, strip.byNearZ.end(), nearer);
+            strip.sorted = strip.byNearZ.size();
+        }
     }
 
     const TObjectList& list_;
     std::vector<TVector3> lo_, hi_;
-    std::vector<size_t> byNearZ_, unbounded_, meeting_;
-    double depth_ = 0;
+    std::map<int32_t, TStrip> strips_;
+    std::vector<size_t> unbounded_, meeting_;
 };
 
 } // namespace
@@ -157,7 +194,8 @@ void TGameState::DetectCollisions(float dt) {
         const auto& meeting = playerBoxes.Meeting(PlayerWeapons.size(), eLo, eHi);
         for (size_t k = 0; k < meeting.size() && !enemy->Dead; ++k) {
             TBasicSpriteObject* p = PlayerWeapons[meeting[k]].get();
-            if (!Alive(*p) || !p->Collides(enemy)) continue;
+            if (!Alive(*p)) continue;
+            // A projectile's Collides is the box test the index has just made.
             auto* player = dynamic_cast<TBasicWeapon*>(p);
             if (!player) continue;
             const float d = enemy->Damage;
