@@ -33,7 +33,7 @@ protected:
         fake = view.get();
         win = std::make_unique<TLoggerWin>(std::move(view));
         win->SetLogFolder(folder.string());
-        win->ExitProgram = [this] { events.push_back("exit"); };
+        win->ExitProgram = [this](int32_t code) { events.push_back("exit " + std::to_string(code)); };
     }
     void TearDown() override {
         win.reset();
@@ -218,12 +218,15 @@ TEST_F(LoggerWinTest, SaveLogWritesTheLinesToTheChosenFile) {
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
 }
 
-TEST_F(LoggerWinTest, ExitRestoresTheDisplayBeforeEnding) {
+TEST_F(LoggerWinTest, ExitRestoresTheDisplayAndWritesTheLogBeforeEnding) {
     win->Log("line", 0);
     win->RestoreDisplay = [this] { events.push_back("restore"); };
+    win->ExitProgram = [this](int32_t code) {
+        events.push_back("exit " + std::to_string(code) + (fs::exists(folder / "MIRVOLAN.LOG") ? " logged" : ""));
+    };
     fake->Deliver({Kind::Exit});
-    EXPECT_EQ(events, (std::vector<std::string>{"restore", "exit"}));
-    EXPECT_FALSE(fs::exists(folder / "MIRVOLAN.LOG")); // exit is not a close
+    EXPECT_EQ(events, (std::vector<std::string>{"restore", "exit 0 logged"}));
+    EXPECT_EQ(ReadFile(folder / "MIRVOLAN.LOG"), "line\n");
 }
 
 TEST_F(LoggerWinTest, UninstallsItselfAsTheLogWhenDestroyed) {
