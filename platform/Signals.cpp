@@ -95,3 +95,17 @@ void ClearStopSignal() {
 }
 
 } // namespace platform
+
+// LeakSanitizer looks for leaks after the program has ended, when the GL
+// driver that SDL loaded has already been unloaded again; the driver's own
+// small leak then has frames no tool can name, and no suppression can match
+// it. Sanitizer builds keep every library loaded to the end, as the GL tests
+// do, so that a report names its library. Weak: a test program's own wins.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MIRVOLAN_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(MIRVOLAN_ASAN)
+extern "C" __attribute__((weak)) int dlclose(void*) { return 0; }
+#endif
