@@ -204,6 +204,8 @@ TPicture ReadPicture(const std::string& path) {
     return TPicture();
 }
 
-TPicture ReadBitmap(const std::string& path) { return DecodeFile(path, DecodeBitmap); }
+TPicture ReadBitmap(const std::string& path) {
+    return DecodeFile(path, DecodeBitmap);
+}
 
 } // namespace platform

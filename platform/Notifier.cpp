@@ -11,8 +11,8 @@ namespace {
 class SdlNotifier : public INotifier {
 public:
     void Notice(const std::string& caption, const std::string& text) override {
-        if (Headless() ||
-            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(), nullptr) != 0) {
+        if (Headless() || SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(),
+                                                   nullptr) != 0) {
             std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
         }
     }

@@ -59,11 +59,17 @@ void InstallStopSignals() {
     sigaction(SIGTERM, &action, nullptr);
 }
 
-int32_t StopSignal() { return requested; }
+int32_t StopSignal() {
+    return requested;
+}
 
-int StopSignalFd() { return pipeFds[0]; }
+int StopSignalFd() {
+    return pipeFds[0];
+}
 
-void SetStopHandler(std::function<void(int32_t)> handler) { StopHandler() = std::move(handler); }
+void SetStopHandler(std::function<void(int32_t)> handler) {
+    StopHandler() = std::move(handler);
+}
 
 void RunStopHandler() {
     static bool running = false;
@@ -107,5 +113,7 @@ void ClearStopSignal() {
 #endif
 #endif
 #if defined(__SANITIZE_ADDRESS__) || defined(MIRVOLAN_ASAN)
-extern "C" __attribute__((weak)) int dlclose(void*) { return 0; }
+extern "C" __attribute__((weak)) int dlclose(void*) {
+    return 0;
+}
 #endif

@@ -116,7 +116,9 @@ void TGameForm::InitialiseGame(const TDotDispModeDlg& dialog, const std::string&
         case FontFileMissing:
             log.Log("Font file \"" + platform::ShownPath(fontFile) + "\" cannot be found", 2);
             return;
-        default: log.Log("Font file \"" + platform::ShownPath(fontFile) + "\" has no usable glyph grid", 2); return;
+        default:
+            log.Log("Font file \"" + platform::ShownPath(fontFile) + "\" has no usable glyph grid", 2);
+            return;
         }
         if (GameState->LoadTextures() != 0) {
             log.Log("There have been errors loading the texture images.", 2);

@@ -66,7 +66,8 @@ uint8_t TGameState::LoadTextures() {
             return 5;
         }
     } catch (const std::exception& e) {
-        LoggerWin().Log("Texture list \"" + platform::ShownPath(listFile) + "\" cannot be read: " + e.what(), 2);
+        LoggerWin().Log("Texture list \"" + platform::ShownPath(listFile) + "\" cannot be read: " + e.what(),
+                        2);
         return 2;
     }
     return 0;

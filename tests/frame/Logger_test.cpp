@@ -192,7 +192,8 @@ TEST_F(LoggerWinTest, EndProgramRestoresTheDisplayWritesTheLogAndEndsWithTheCode
         win->EndProgram(7); // a way out taken while leaving only ends the process
     };
     win->ExitProgram = [this](int32_t code) {
-        events.push_back("exit " + std::to_string(code) + (fs::exists(folder / "MIRVOLAN.LOG") ? " logged" : ""));
+        events.push_back("exit " + std::to_string(code) +
+                         (fs::exists(folder / "MIRVOLAN.LOG") ? " logged" : ""));
     };
     win->EndProgram(1);
     EXPECT_EQ(events, (std::vector<std::string>{"restore", "exit 7", "exit 1 logged"}));
@@ -305,7 +306,8 @@ TEST_F(LoggerWinTest, ExitRestoresTheDisplayAndWritesTheLogBeforeEnding) {
     win->Log("line", 0);
     win->RestoreDisplay = [this] { events.push_back("restore"); };
     win->ExitProgram = [this](int32_t code) {
-        events.push_back("exit " + std::to_string(code) + (fs::exists(folder / "MIRVOLAN.LOG") ? " logged" : ""));
+        events.push_back("exit " + std::to_string(code) +
+                         (fs::exists(folder / "MIRVOLAN.LOG") ? " logged" : ""));
     };
     fake->Deliver({Kind::Exit});
     EXPECT_EQ(events, (std::vector<std::string>{"restore", "exit 0 logged"}));

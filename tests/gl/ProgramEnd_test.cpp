@@ -71,7 +71,8 @@ protected:
 
     void ExpectAFreshLog() const {
         const std::string log = ReadText(Log());
-        EXPECT_EQ(log.find("selected successfully"), std::string::npos) << "the earlier run's log is still there";
+        EXPECT_EQ(log.find("selected successfully"), std::string::npos)
+            << "the earlier run's log is still there";
         EXPECT_NE(log.find("FATAL: Font file \"" + (Folder.Path() / "Textures/Fonts/Font.bmp").string() +
                            "\" cannot be found"),
                   std::string::npos)

@@ -47,7 +47,7 @@ TEST_F(TempFolder, MessagesShowPathsAsTheFileSystemHasThem) {
         std::string path, shown;
     } cases[] = {
         {R() + "/TEXTURES\\FONTS\\font.BMP", R() + "/Textures/Fonts/Font.bmp"}, // found: its real name
-        {R() + "/Meshes\\sprites.txt", R() + "/Meshes/sprites.txt"},              // missing: only the separators
+        {R() + "/Meshes\\sprites.txt", R() + "/Meshes/sprites.txt"}, // missing: only the separators
         {"Game\\logo.bmp", "Game/logo.bmp"}, // relative: never looked up from wherever we started
         {"", ""},
     };

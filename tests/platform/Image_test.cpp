@@ -204,7 +204,8 @@ TEST(DecodeJpeg, NothingLargerThanTheLargestTextureIsDecoded) {
     EXPECT_EQ(JpegError(WithFrameSize(good, 16, 4097)), "JPEG: JPEG size 16x4097 out of range");
     // At the limit the size is allowed; the scan then ends long before the
     // picture does, and that ends the decoding.
-    EXPECT_EQ(JpegError(WithFrameSize(good, 4096, 4096)), "JPEG: Corrupt JPEG data: premature end of data segment");
+    EXPECT_EQ(JpegError(WithFrameSize(good, 4096, 4096)),
+              "JPEG: Corrupt JPEG data: premature end of data segment");
 }
 
 TEST(DecodeJpeg, CorruptDataEndsTheDecodingAtItsFirstSign) {
