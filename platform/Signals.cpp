@@ -1,7 +1,7 @@
 #include "platform/Signals.h"
 
 #include <SDL.h>
-#include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
