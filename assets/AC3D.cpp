@@ -238,13 +238,6 @@ private:
     TLines& lines_;
 };
 
-// Paths are built with backslashes inside the game; people read them with slashes.
-std::string ShownPath(std::string path) {
-    for (char& c : path)
-        if (c == '\\') c = '/';
-    return path;
-}
-
 std::string BaseName(const std::string& path) {
     size_t slash = path.find_last_of("\\/");
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -258,7 +251,7 @@ std::string BaseName(const std::string& path) {
 void TMesh::LoadAC3D(const std::string& FileName) {
     std::vector<uint8_t> data;
     if (!platform::ReadWholeFile(FileName, data))
-        throw platform::EInOutError("Cannot read the model file " + ShownPath(FileName));
+        throw platform::EInOutError("Cannot read the model file " + platform::ShownPath(FileName));
     ReadAC3D(data, FileName);
 }
 
@@ -292,7 +285,7 @@ void TMesh::ReadAC3D(const std::vector<uint8_t>& data, const std::string& FileNa
     if (strayLines > 0)
         LoggerWin().Log(platform::Format("ACMesh file format error in \"%s\": %d lines that are no MATERIAL or "
                                          "OBJECT were passed over, the first at line %d.",
-                                         ShownPath(FileName).c_str(), strayLines, firstStray),
+                                         platform::ShownPath(FileName).c_str(), strayLines, firstStray),
                         1);
     // The root's kids are the components scripts pose, entries 1 to n, as a
     // VRML model's top-level transforms are; every other object has no entry.

@@ -3,6 +3,7 @@
 #include "assets/ACUtility.h"
 #include "assets/TextureManager.h"
 #include "assets/VRML.h"
+#include "platform/Files.h"
 #include "frame/Logger.h"
 #include "platform/Notifier.h"
 #include "platform/Text.h"
@@ -37,6 +38,14 @@ struct TBox {
         }
     }
 };
+
+bool HasPolygons(const TACObject* o) {
+    if (!o) return false;
+    if (o->SurfaceCount() > 0) return true;
+    for (const auto& kid : o->Kids)
+        if (HasPolygons(kid.get())) return true;
+    return false;
+}
 
 std::string FilePart(const std::string& path) {
     size_t slash = path.find_last_of("\\/");
@@ -200,10 +209,19 @@ void ConvertShape(TMesh& mesh, const TVRMLShapeNode& shape, TACObject& o, TBox& 
 std::unique_ptr<TMesh> TMesh::Create(TTextureManager* textureManager, uint8_t IsVRML,
                                      const std::string& FileName) {
     auto mesh = std::make_unique<TMesh>(textureManager);
-    if (IsVRML == 0)
-        mesh->LoadAC3D(FileName);
-    else
-        mesh->LoadVRML(FileName);
+    const std::string shown = platform::ShownPath(FileName);
+    {
+        // A file can raise one notice hundreds of times: each kind comes once.
+        platform::TNoticeBatch notices(shown);
+        if (IsVRML == 0)
+            mesh->LoadAC3D(FileName);
+        else
+            mesh->LoadVRML(FileName);
+    }
+    // Nothing to draw is no error of the reader (it skips what it does not
+    // know), but the sprite built on it will be: name the file here.
+    if (!HasPolygons(mesh->Root.get()))
+        LoggerWin().Log("Model file \"" + shown + "\" holds no polygons the game can draw.", 1);
     mesh->Normalise();
     return mesh;
 }

@@ -43,11 +43,13 @@ std::vector<uint32_t> ComposeTexturePixels(const platform::TPicture& picture, co
 TGameTexture* TTextureManager::LoadTexture(const std::string& Name, const std::string& FileName,
                                            const std::string& MaskFileName, uint8_t Mode, int32_t Threshold) {
     LastError = 0;
+    LastErrorText.clear();
     if (TGameTexture* cached = FindTexture(Name)) return cached;
 
     const std::string folder = BaseFolder + "Textures\\Game\\";
     if (!platform::FileExists(folder + FileName)) {
         LastError = 2;
+        LastErrorText = platform::ShownPath(folder + FileName) + ": no such file";
         return nullptr;
     }
     platform::TPicture picture = platform::ReadPicture(folder + FileName);
@@ -57,7 +59,13 @@ TGameTexture* TTextureManager::LoadTexture(const std::string& Name, const std::s
         mask = platform::ReadPicture(folder + MaskFileName);
         Mode = 1;
     }
-    if (picture.BitsPerPixel != 24 || picture.Empty()) return nullptr;
+    if (picture.BitsPerPixel != 24 || picture.Empty()) {
+        LastErrorText = platform::ShownPath(folder + FileName) +
+                        (picture.BitsPerPixel == 0 ? ": not a BMP or JPEG picture"
+                                                   : ": a " + std::to_string(picture.BitsPerPixel) +
+                                                         "-bit picture; textures are 24-bit");
+        return nullptr;
+    }
 
     auto texture = std::make_unique<TGameTexture>();
     texture->Name = platform::UpperCase(Name);
@@ -67,6 +75,7 @@ TGameTexture* TTextureManager::LoadTexture(const std::string& Name, const std::s
     glGenTextures(1, &handle);
     if (handle == 0) {
         LastError = 1;
+        LastErrorText = "no OpenGL texture object";
         return nullptr;
     }
     texture->GLTexture = handle;

@@ -27,7 +27,8 @@ public:
     // The texture of that name, loaded when not cached yet; nothing on failure,
     // LastError telling why. File names are relative to Textures/Game/; Mode 0
     // opaque, 1 alpha from the mask, 2 alpha from Threshold. A picture or mask
-    // file that exists but cannot be decoded raises platform::EImageError.
+    // file that exists but cannot be decoded raises platform::EImageError,
+    // whose text names the file.
     // Needs a current OpenGL context.
     TGameTexture* LoadTexture(const std::string& Name, const std::string& FileName,
                               const std::string& MaskFileName, uint8_t Mode, int32_t Threshold);
@@ -37,6 +38,8 @@ public:
     std::vector<std::unique_ptr<TGameTexture>> Textures;
     // 0 none (also an unusable picture), 1 no OpenGL texture object, 2 no such file.
     uint8_t LastError = 0;
+    // Why the last LoadTexture gave nothing, in words; empty after a success.
+    std::string LastErrorText;
 };
 
 // One pixel in the texture's memory order: bytes R, G, B, A.

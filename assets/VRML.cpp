@@ -37,7 +37,7 @@ void TVRMLScene::LoadFromFile(const std::string& FileName) {
     if (!platform::ResolvePath(FileName)) return;
     std::vector<uint8_t> data;
     if (!platform::ReadWholeFile(FileName, data))
-        throw platform::EInOutError("Cannot read the file " + FileName);
+        throw platform::EInOutError("Cannot read the file " + platform::ShownPath(FileName));
     LoadFromBuffer(std::move(data));
 }
 

@@ -1,11 +1,13 @@
 #include "frame/Logger.h"
 
 #include "platform/Files.h"
+#include "platform/Signals.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 
 namespace {
 
@@ -54,14 +56,18 @@ std::string WithDefaultExtension(const std::string& name, const std::string& ext
     return name + ext;
 }
 
+// The status window CreateLoggerWin made, for the program's way out.
+TLoggerWin* createdWindow = nullptr;
+
 } // namespace
 
 TLoggerWin::TLoggerWin(std::unique_ptr<platform::ILogWindow> view)
-    : ExitProgram([] { std::exit(0); }), view_(std::move(view)) {
+    : ExitProgram([](int32_t exitCode) { platform::EndProcess(exitCode); }), view_(std::move(view)) {
     view_->SetListener(this);
 }
 
 TLoggerWin::~TLoggerWin() {
+    if (createdWindow == this) createdWindow = nullptr;
     view_->SetListener(nullptr);
     if (&platform::LogSink() == this) platform::SetLogSink(nullptr);
 }
@@ -84,6 +90,7 @@ void TLoggerWin::Count(uint8_t level) {
 
 int32_t TLoggerWin::Log(const std::string& msg, uint8_t level) {
     std::vector<std::string> parts = SplitLines(PrefixOf(level) + msg);
+    if (Headless && (level == 1 || level == 2)) std::fprintf(stderr, "%s\n", JoinLines(parts).c_str());
     view_->AppendLine(JoinLines(parts));
     for (auto& part : parts) lines_.push_back(std::move(part));
     Count(level);
@@ -95,6 +102,7 @@ void TLoggerWin::AppendToLine(int32_t index, const std::string& text, uint8_t le
     if (index >= 0 && index < static_cast<int32_t>(lines_.size())) {
         auto at = lines_.begin() + index;
         std::vector<std::string> parts = SplitLines(*at + (level <= 2 ? "  " : "") + text);
+        if (Headless && (level == 1 || level == 2)) std::fprintf(stderr, "%s\n", JoinLines(parts).c_str());
         view_->ReplaceLine(index, JoinLines(parts));
         *at = std::move(parts[0]);
         lines_.insert(at + 1, parts.begin() + 1, parts.end());
@@ -103,11 +111,41 @@ void TLoggerWin::AppendToLine(int32_t index, const std::string& text, uint8_t le
 }
 
 void TLoggerWin::WaitForKey() {
+    LeaveOnStopSignal();
+    if (Headless) return;
     WaitingForKey_ = 1;
     // The key is asked for in this window: it must not wait behind another one.
     if (view_->IsShown()) view_->BringToFront();
-    while (WaitingForKey_ != 0 && view_->IsShown()) view_->PumpEvents();
+    while (WaitingForKey_ != 0 && view_->IsShown()) {
+        view_->PumpEvents();
+        LeaveOnStopSignal();
+    }
     WaitingForKey_ = 0;
+}
+
+void TLoggerWin::ProcessEvents() {
+    if (view_->IsShown()) view_->PollEvents();
+    LeaveOnStopSignal();
+}
+
+void TLoggerWin::LeaveOnStopSignal() {
+    if (int32_t signal = platform::StopSignal()) EndProgram(128 + signal);
+}
+
+void TLoggerWin::EndProgram(int32_t exitCode) {
+    if (!ending_) {
+        ending_ = true;
+        // Leaving the screen in the game's display mode would strand the user
+        // in it; the log must not be the one of an earlier run.
+        if (RestoreDisplay) RestoreDisplay();
+        Close();
+    }
+    if (ExitProgram)
+        ExitProgram(exitCode);
+    else
+        platform::EndProcess(exitCode);
+    // Only a test's ExitProgram comes back; the next way out is a fresh one.
+    ending_ = false;
 }
 
 void TLoggerWin::FormKeyPress(char key) {
@@ -173,20 +211,43 @@ void TLoggerWin::SaveLog1Click() {
 }
 
 void TLoggerWin::Exit1Click() {
-    // Leaving the screen in the game's display mode would strand the user in
-    // it, so the desktop's mode comes back before the program ends.
-    if (RestoreDisplay) RestoreDisplay();
-    if (ExitProgram)
-        ExitProgram();
-    else
-        std::exit(0);
+    EndProgram(0);
 }
 
 TLoggerWin& CreateLoggerWin() {
     // The memory sink must outlive the window, which uninstalls itself at exit.
     platform::LogSink();
+    // The handlers come before the window, whose loops watch for them.
+    platform::InstallStopSignals();
     static std::unique_ptr<TLoggerWin> window;
-    if (!window) window = std::make_unique<TLoggerWin>(platform::CreateFltkLogWindow());
+    if (!window) {
+        window = std::make_unique<TLoggerWin>(platform::CreateFltkLogWindow());
+        window->Headless = platform::Headless();
+        platform::SetStopHandler([](int32_t signal) { window->EndProgram(128 + signal); });
+        createdWindow = window.get();
+        // An exception nobody caught still leaves through the way out.
+        std::set_terminate([] {
+            if (createdWindow) {
+                std::string what = "unknown exception";
+                if (std::exception_ptr e = std::current_exception()) try {
+                        std::rethrow_exception(e);
+                    } catch (const std::exception& x) {
+                        what = x.what();
+                    } catch (...) {
+                    }
+                createdWindow->Log("Unexpected error: " + what, 2);
+                createdWindow->EndProgram(1);
+            }
+            std::abort();
+        });
+    }
     platform::SetLogSink(window.get());
     return *window;
+}
+
+void EndProgram(int32_t exitCode) {
+    if (createdWindow)
+        createdWindow->EndProgram(exitCode);
+    else
+        platform::EndProcess(exitCode);
 }

@@ -35,8 +35,12 @@ public:
     // with the text alone (other levels, not counted).
     void AppendToLine(int32_t index, const std::string& text, uint8_t level) override;
     // Keeps the window's events moving until a character key is pressed in it,
-    // or until it is closed or hidden (then no key could ever arrive).
+    // or until it is closed or hidden (then no key could ever arrive). With no
+    // one to press a key (Headless) it returns at once. A stop signal during
+    // the wait ends the program.
     void WaitForKey() override;
+    // The window's events between frames, and a stop signal's way out.
+    void ProcessEvents() override;
 
     int32_t InfoCount() const { return InfoCount_; }
     int32_t WarningCount() const override { return WarningCount_; }
@@ -62,10 +66,20 @@ public:
     void SetLogFolder(std::string folder) { logFolder_ = std::move(folder); }
     std::string LogFilePath() const;
 
+    // Every way out of the program ends here (a fatal start-up, Exit, the end
+    // of main, a stop signal): the desktop's display mode back, the log written
+    // through Close, then ExitProgram. Runs once; a call while it runs only ends
+    // the process. Exit codes above 128 are 128 + a stop signal's number.
+    void EndProgram(int32_t exitCode);
+
     // Puts the desktop's own display mode back; set by the display code.
     std::function<void()> RestoreDisplay = [] {};
-    // Ends the program; tests replace it.
-    std::function<void()> ExitProgram;
+    // Ends the process with the code; by default platform::EndProcess, which
+    // ends it by the stop signal when one came. Tests replace it.
+    std::function<void(int32_t exitCode)> ExitProgram;
+    // No one watches the window (MIRVOLAN_NO_DIALOGS, no display): warnings
+    // and fatal lines also go to standard error, and key waits do not wait.
+    bool Headless = false;
 
 private:
     void FormClose();
@@ -74,6 +88,8 @@ private:
     // standard error and gives false.
     bool WriteLines(const std::string& path) const;
     void Count(uint8_t level);
+    // A stop signal that came ends the program here.
+    void LeaveOnStopSignal();
 
     void OnKeyPress(char ch) override { FormKeyPress(ch); }
     void OnClose() override { Close(); }
@@ -88,8 +104,16 @@ private:
     std::unique_ptr<platform::ILogWindow> view_;
     std::vector<std::string> lines_;
     std::string logFolder_;
+    bool ending_ = false;
 };
 
 // Makes the one status window on the screen (the first call; later calls give
-// the same window) and installs it as the log every subsystem writes to.
+// the same window) and installs it as the log every subsystem writes to. It
+// is headless when platform::Headless() says so, and a stop signal seen by any
+// FLTK loop (a dialog's included) ends the program through it.
 TLoggerWin& CreateLoggerWin();
+
+// The program's way out for code with no status window at hand (main, the
+// game shell): the status window's EndProgram once it exists, otherwise the
+// process just ends with the code.
+void EndProgram(int32_t exitCode);

@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
             result = 1;
         }
     }
-    // Closing the status window writes MIRVOLAN.LOG.
-    logger.Close();
+    // Every way out restores the display and writes MIRVOLAN.LOG.
+    EndProgram(result);
     return result;
 }

@@ -45,8 +45,18 @@ std::string TFakeLogWindow::Text() const {
     return text;
 }
 
+void TFakeLogWindow::PollEvents() {
+    ++Polls;
+    if (OnPump) OnPump();
+    if (queue_.empty()) return;
+    TEvent e = queue_.front();
+    queue_.pop_front();
+    Deliver(e);
+}
+
 void TFakeLogWindow::PumpEvents() {
     ++Pumps;
+    if (OnPump) OnPump();
     if (queue_.empty()) return;
     TEvent e = queue_.front();
     queue_.pop_front();

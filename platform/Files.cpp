@@ -62,6 +62,17 @@ std::optional<std::string> ResolvePath(const std::string& path) {
     return result;
 }
 
+std::string ShownPath(const std::string& path) {
+    // A relative name would be looked up in whatever folder we were started from.
+    const bool absolute = !path.empty() && (path[0] == '/' || path[0] == '\\');
+    if (absolute)
+        if (auto real = ResolvePath(path)) return *real;
+    std::string shown = path;
+    for (char& c : shown)
+        if (c == '\\') c = '/';
+    return shown;
+}
+
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& data) {
     auto real = ResolvePath(path);
     if (!real) return false;

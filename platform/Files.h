@@ -21,6 +21,11 @@ public:
 // over a case-blind one. Returns the real path, or nothing when no entry fits.
 std::optional<std::string> ResolvePath(const std::string& path);
 
+// A path as messages show it: the real path when an absolute path names a
+// file or folder that exists, otherwise the path with every '\\' turned into
+// the '/' Linux uses.
+std::string ShownPath(const std::string& path);
+
 // Reads a whole file found through ResolvePath; false when it cannot be read.
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& data);
 bool FileExists(const std::string& path);

@@ -1,6 +1,8 @@
 // The status window on FLTK: a menu bar over a read-only text display.
 #include "platform/LogWindow.h"
 
+#include "platform/Signals.h"
+
 #include <FL/Fl.H>
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Menu_Bar.H>
@@ -58,6 +60,20 @@ std::vector<TFltkLogWindow*> liveWindows;
 Fl_Event_Dispatch previousDispatch = nullptr;
 int PreviewKeys(int event, Fl_Window* window);
 
+// Every FLTK loop, a modal dialog's or a file chooser's included, wakes when
+// a stop signal comes and hands it to the program's way out.
+void OnStopSignalFd(FL_SOCKET fd, void*) {
+    Fl::remove_fd(fd); // it stays readable: one call is enough
+    RunStopHandler();
+}
+
+void WatchStopSignals() {
+    static bool watching = false;
+    if (watching || StopSignalFd() < 0) return;
+    watching = true;
+    Fl::add_fd(StopSignalFd(), FL_READ, OnStopSignalFd);
+}
+
 class TFltkLogWindow : public ILogWindow {
 public:
     TFltkLogWindow() {
@@ -88,6 +104,7 @@ public:
         window_->end();
         Fl_Group::current(building);
 
+        WatchStopSignals();
         if (liveWindows.empty()) {
             previousDispatch = Fl::event_dispatch();
             Fl::event_dispatch(PreviewKeys);
@@ -149,6 +166,8 @@ public:
     }
 
     void PumpEvents() override { Fl::wait(PumpWait); }
+
+    void PollEvents() override { Fl::check(); }
 
     std::optional<std::string> AskSaveFileName(const std::string& title, const std::string& filter) override {
         Fl_Native_File_Chooser chooser;

@@ -78,12 +78,13 @@ struct TJpegErrors {
 }
 
 void JpegEmitMessage(j_common_ptr info, int level) {
-    // A stream that ends before its picture does is damaged; libjpeg would pad
-    // it with grey and decode on, so a few bytes could cost a huge picture.
-    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) JpegErrorExit(info);
-    // Other warnings (stray bytes between markers) are common in files that
-    // show fine; they are counted and passed over without printing.
-    if (level < 0) ++info->err->num_warnings;
+    if (level >= 0) return; // trace messages
+    // A stream that is corrupt or ends before its picture does would be
+    // decoded on, padded with grey: a few bytes could cost a huge picture and
+    // show garbage. Only notes about the file's labels are passed over.
+    const int code = info->err->msg_code;
+    if (code != JWRN_ADOBE_XFORM && code != JWRN_JFIF_MAJOR) JpegErrorExit(info);
+    ++info->err->num_warnings;
 }
 
 // Plain C-style code between setjmp and longjmp: nothing here owns anything
@@ -119,9 +120,13 @@ bool DecodeJpegInto(const uint8_t* data, size_t size, TPicture& picture, char* m
     picture.Width = static_cast<int32_t>(info.output_width);
     picture.Height = static_cast<int32_t>(info.output_height);
     picture.BitsPerPixel = 24;
-    picture.Rgb.resize(static_cast<size_t>(info.output_width) * info.output_height * 3);
+    // The picture grows row by row: a short stream fails after what it holds,
+    // not after the whole size its header claims has been allocated.
+    const size_t rowBytes = static_cast<size_t>(info.output_width) * 3;
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = picture.Rgb.data() + static_cast<size_t>(info.output_scanline) * info.output_width * 3;
+        const size_t at = static_cast<size_t>(info.output_scanline) * rowBytes;
+        picture.Rgb.resize(at + rowBytes);
+        JSAMPROW row = picture.Rgb.data() + at;
         jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);
@@ -131,7 +136,7 @@ bool DecodeJpegInto(const uint8_t* data, size_t size, TPicture& picture, char* m
 
 std::vector<uint8_t> ReadFileForPicture(const std::string& path) {
     std::vector<uint8_t> data;
-    if (!ReadWholeFile(path, data)) throw EImageError("cannot read the picture file " + path);
+    if (!ReadWholeFile(path, data)) throw EImageError(ShownPath(path) + ": cannot be read");
     return data;
 }
 
@@ -182,22 +187,25 @@ std::string FileExtension(const std::string& fileName) {
     return fileName.substr(dot);
 }
 
+// A decoder's complaint names the file it was about.
+template <typename TDecode> TPicture DecodeFile(const std::string& path, TDecode decode) {
+    std::vector<uint8_t> data = ReadFileForPicture(path);
+    try {
+        return decode(data.data(), data.size());
+    } catch (const EImageError& e) {
+        throw EImageError(ShownPath(path) + ": " + e.what());
+    }
+}
+
 TPicture ReadPicture(const std::string& path) {
     std::string extension = UpperCase(FileExtension(path));
-    if (extension == ".BMP") {
-        std::vector<uint8_t> data = ReadFileForPicture(path);
-        return DecodeBitmap(data.data(), data.size());
-    }
-    if (extension == ".JPG" || extension == ".JPEG") {
-        std::vector<uint8_t> data = ReadFileForPicture(path);
-        return DecodeJpeg(data.data(), data.size());
-    }
+    if (extension == ".BMP") return DecodeFile(path, DecodeBitmap);
+    if (extension == ".JPG" || extension == ".JPEG") return DecodeFile(path, DecodeJpeg);
     return TPicture();
 }
 
 TPicture ReadBitmap(const std::string& path) {
-    std::vector<uint8_t> data = ReadFileForPicture(path);
-    return DecodeBitmap(data.data(), data.size());
+    return DecodeFile(path, DecodeBitmap);
 }
 
 } // namespace platform

@@ -37,16 +37,18 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The largest picture we agree to decode: an edge of 16384 pixels and 64 Mi
-// pixels in all. A header asking for more raises EImageError before anything
-// that large is allocated.
-constexpr int32_t MaxPictureEdge = 16384;
-constexpr int64_t MaxPicturePixels = int64_t(1) << 26;
+// The largest picture we agree to decode: the largest texture the game
+// uploads, 4096 pixels on a side. A header asking for more raises EImageError
+// before anything that large is allocated.
+constexpr int32_t MaxPictureEdge = 4096;
+constexpr int64_t MaxPicturePixels = int64_t(MaxPictureEdge) * MaxPictureEdge;
 
 // A Windows bitmap of any depth the reader knows (1, 4, 8, 16, 24, 32 bits,
 // uncompressed or run-length coded).
 TPicture DecodeBitmap(const uint8_t* data, size_t size);
-// A baseline or progressive JPEG stream, decoded into 24-bit RGB.
+// A baseline or progressive JPEG stream, decoded into 24-bit RGB. A stream
+// with corrupt data or cut short is refused at the first sign of it, rather
+// than padded out into a picture of grey.
 TPicture DecodeJpeg(const uint8_t* data, size_t size);
 
 // Reads a picture file found through ResolvePath, by the upper-cased extension

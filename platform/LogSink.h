@@ -19,6 +19,9 @@ public:
     virtual int32_t FatalCount() const = 0;
     // Waits until the user presses a character key (or gives up waiting).
     virtual void WaitForKey() = 0;
+    // Handles what has happened to the log's window without waiting, so that
+    // it stays alive while the game runs; called once a frame.
+    virtual void ProcessEvents() {}
 };
 
 ILogSink& LogSink();

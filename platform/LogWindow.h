@@ -4,6 +4,7 @@
 // this interface and hears back through ILogWindowEvents; tests use the fake.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,6 +47,9 @@ public:
     // Delivers what has happened to the window to the listener, waiting a
     // moment for something to happen when nothing has.
     virtual void PumpEvents() = 0;
+    // Delivers what has already happened, without waiting; for a caller with
+    // a loop of its own (the game's frames).
+    virtual void PollEvents() {}
     // Asks the user for a file to save into. filter is "Description|pattern"
     // pairs joined by '|'. Nothing when the user cancels.
     virtual std::optional<std::string> AskSaveFileName(const std::string& title,
@@ -71,6 +75,8 @@ public:
     void ReplaceLine(int32_t index, const std::string& text) override;
     std::string Text() const override;
     void PumpEvents() override;
+    // Delivers one queued event as PumpEvents does.
+    void PollEvents() override;
     std::optional<std::string> AskSaveFileName(const std::string& title, const std::string& filter) override;
 
     enum class TEventKind { KeyPress, Close, SaveLog, Exit };
@@ -93,6 +99,10 @@ public:
     std::vector<std::string> Calls;
     std::vector<std::string> Lines;
     int32_t Pumps = 0;
+    int32_t Polls = 0;
+    // Called at every pump and poll before the event, as the world outside
+    // would act while the window waits (a test raises a signal here).
+    std::function<void()> OnPump;
 
 private:
     ILogWindowEvents* listener_ = nullptr;

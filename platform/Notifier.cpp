@@ -1,8 +1,9 @@
 #include "platform/Notifier.h"
 
+#include "platform/Signals.h"
+
 #include <SDL.h>
 #include <cstdio>
-#include <cstdlib>
 
 namespace platform {
 namespace {
@@ -10,10 +11,8 @@ namespace {
 class SdlNotifier : public INotifier {
 public:
     void Notice(const std::string& caption, const std::string& text) override {
-        const char* display = std::getenv("DISPLAY");
-        bool headless = std::getenv("MIRVOLAN_NO_DIALOGS") != nullptr || !display || !*display;
-        if (headless ||
-            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(), nullptr) != 0) {
+        if (Headless() || SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(),
+                                                   nullptr) != 0) {
             std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
         }
     }
@@ -29,5 +28,27 @@ INotifier& Notifier() {
 }
 
 void SetNotifier(INotifier* notifier) { installed = notifier; }
+
+TNoticeBatch::TNoticeBatch(std::string source) : source_(std::move(source)), previous_(installed) {
+    installed = this;
+}
+
+TNoticeBatch::~TNoticeBatch() {
+    installed = previous_;
+    INotifier& target = Notifier();
+    for (const TKind& kind : kinds_) {
+        std::string where = kind.Count > 1 ? std::to_string(kind.Count) + " times, " + source_ : source_;
+        target.Notice(kind.Caption, kind.Text + "\r\n(" + where + ")");
+    }
+}
+
+void TNoticeBatch::Notice(const std::string& caption, const std::string& text) {
+    for (TKind& kind : kinds_)
+        if (kind.Caption == caption && kind.Text == text) {
+            ++kind.Count;
+            return;
+        }
+    kinds_.push_back({caption, text, 1});
+}
 
 } // namespace platform

@@ -24,10 +24,19 @@ install_missing_packages() {
     { "${sudo[@]}" apt-get update -q && "${sudo[@]}" apt-get install -y -q "${missing[@]}"; }
 }
 
-# configure_and_build <build dir> [cmake options...]
+# configure_and_build <build dir> [cmake options...]: everything, tests included.
 configure_and_build() {
   local dir=$1
   shift
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
   cmake --build "$dir"
+}
+
+# build_game <build dir> [cmake options...]: only the game and what it needs
+# (its data and the tools that make it), so the first frame comes sooner.
+build_game() {
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$dir" --target mirvolan
 }

@@ -19,7 +19,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-TShellGlobals::TShellGlobals() : ExitProgram([] { std::exit(1); }) {}
+TShellGlobals::TShellGlobals() : ExitProgram([] { EndProgram(1); }) {}
 TShellGlobals::~TShellGlobals() = default;
 TShellGlobals::TShellGlobals(TShellGlobals&&) noexcept = default;
 TShellGlobals& TShellGlobals::operator=(TShellGlobals&&) noexcept = default;
@@ -113,8 +113,12 @@ void TGameForm::InitialiseGame(const TDotDispModeDlg& dialog, const std::string&
         switch (shell.BitmapFont->LoadResult) {
         case FontLoaded: break;
         case FontNoTexture: log.Log("Cannot get texture handle from OpenGL for font.", 2); return;
-        case FontFileMissing: log.Log("Font file \"" + fontFile + "\" cannot be found", 2); return;
-        default: log.Log("Font file \"" + fontFile + "\" has no usable glyph grid", 2); return;
+        case FontFileMissing:
+            log.Log("Font file \"" + platform::ShownPath(fontFile) + "\" cannot be found", 2);
+            return;
+        default:
+            log.Log("Font file \"" + platform::ShownPath(fontFile) + "\" has no usable glyph grid", 2);
+            return;
         }
         if (GameState->LoadTextures() != 0) {
             log.Log("There have been errors loading the texture images.", 2);
@@ -179,6 +183,9 @@ void TGameForm::ShowModal() {
     StartFrameTimer();
     while (!closed_) {
         Context.Window.PumpEvents(*this);
+        // The status window lives beside the game: it repaints and answers its
+        // menu and close button, and a stop signal leaves the program from here.
+        LoggerWin().ProcessEvents();
         if (closed_) break;
         bool done = true;
         AppEventsIdle(done);

@@ -128,7 +128,7 @@ int32_t TSpriteDatabase::ExpectSemicolon() {
 }
 
 int32_t TSpriteDatabase::LoadScript(const std::string& FileName) {
-    LoggerWin().Log("Script: \"" + FileName + "\"", 0);
+    LoggerWin().Log("Script: \"" + platform::ShownPath(FileName) + "\"", 0);
     std::vector<uint8_t> data;
     if (!platform::ReadWholeFile(FileName, data) ||
         data.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max() - 1)) {

@@ -32,29 +32,42 @@ bool TGameState::LoadSprites() {
 }
 
 uint8_t TGameState::LoadTextures() {
+    const std::string listFile = BasePath + "Textures\\Game\\Textures.ini";
     try {
-        platform::TIniFile list(BasePath + "Textures\\Game\\Textures.ini");
+        platform::TIniFile list(listFile);
         for (const std::string& section : list.SectionNames()) {
             std::string name = NameWithoutExtension(section);
             std::string texture = list.ReadString(section, "texture", "");
             std::string alpha = list.ReadString(section, "alpha", "");
             bool selfMasked = platform::SameText(list.ReadString(section, "selfmasked", "FALSE"), "TRUE");
             int32_t threshold = list.ReadInteger(section, "SelfMaskThreshold", 30);
-            if (Textures->LoadTexture(name, texture, alpha, selfMasked ? 2 : 0, threshold)) continue;
+            TGameTexture* loaded = nullptr;
+            try {
+                loaded = Textures->LoadTexture(name, texture, alpha, selfMasked ? 2 : 0, threshold);
+            } catch (const std::exception& e) {
+                // A damaged picture: which one, and what is wrong with it.
+                LoggerWin().Log("Texture \"" + name + "\" cannot be loaded: " + e.what(), 2);
+                return 2;
+            }
+            if (loaded) continue;
             if (Textures->LastError < 2) {
                 LoggerWin().Log("Cannot get valid texture handle from OpenGL", 2);
+                if (!Textures->LastErrorText.empty())
+                    LoggerWin().Log("Texture \"" + name + "\": " + Textures->LastErrorText, 0);
                 return 5;
             }
             if (Textures->LastError == 2) {
-                LoggerWin().Log("Texture \"" + texture + "\" cannot be found.", 2);
+                LoggerWin().Log("Texture \"" + platform::ShownPath(texture) + "\" cannot be found.", 2);
                 return 4;
             }
             // Any other detail is no error the texture list knows; report it
             // as a failure rather than let the start-up go on without the texture.
-            LoggerWin().Log("Texture \"" + texture + "\" could not be loaded.", 2);
+            LoggerWin().Log("Texture \"" + platform::ShownPath(texture) + "\" could not be loaded.", 2);
             return 5;
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        LoggerWin().Log("Texture list \"" + platform::ShownPath(listFile) + "\" cannot be read: " + e.what(),
+                        2);
         return 2;
     }
     return 0;

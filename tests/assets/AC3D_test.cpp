@@ -210,7 +210,8 @@ TEST_F(AC3DFile, SurfacesThatDoNotFitAreDroppedWithAWarning) {
         auto m = Load(text);
         EXPECT_EQ(m->Root->Kids[0]->SurfaceCount(), c.surfaces);
         auto w = Warnings();
-        ASSERT_EQ(w.size(), 1u);
+        // A model left with nothing to draw is named once more by the loader.
+        ASSERT_EQ(w.size(), c.surfaces == 0 ? 2u : 1u);
         EXPECT_NE(w[0].find("\"tri\" of MODEL"), std::string::npos) << w[0];
     }
     // A material index that names no material is none.

@@ -498,3 +498,52 @@ TEST(VRMLCorpus, EveryFileLoadsOrIsRefusedCleanly) {
               << " notices\n";
     EXPECT_GT(loaded + refused, 0);
 }
+
+// A file full of what the game cannot use would raise a notice per node, each
+// a message box: every kind comes once, naming the file and its count, and a
+// model left with nothing to draw is one warning naming the file.
+TEST_F(VRMLModelFile, AFilesNoticesComeOncePerKindAndAModelWithNothingToDrawIsNamed) {
+    std::string shapes;
+    for (int i = 0; i < 4; ++i) shapes += " Shape { geometry Sphere { } }";
+    const std::string spheres =
+        Write("Spheres.wrl", "DEF Ball Transform { children [" + shapes +
+                                 " Shape { appearance Appearance { texture MovieTexture { } } } ] }");
+    const std::string noise = Write("Noise.wrl", "\x13\x07 garbage \xff\xfe { ] [ }");
+    const std::string shown = (root / "Meshes").string();
+
+    auto balls = TMesh::Create(nullptr, 1, spheres);
+    auto junk = TMesh::Create(nullptr, 1, noise);
+    std::vector<std::string> texts;
+    for (const auto& n : notices.Notices) texts.push_back(n.Text);
+    EXPECT_EQ(texts, (std::vector<std::string>{
+                         "texture unsuppored\r\n(4 times, " + shown + "/Spheres.wrl)",
+                         "MovieTexture unsuppored\r\n(" + shown + "/Spheres.wrl)",
+                         "VRML object SPHERES is not compatible.\r\n(5 times, " + shown + "/Spheres.wrl)",
+                     }));
+    EXPECT_EQ(Warnings(), (std::vector<std::string>{
+                              "Model file \"" + shown + "/Spheres.wrl\" holds no polygons the game can draw.",
+                              "Model file \"" + shown + "/Noise.wrl\" holds no polygons the game can draw.",
+                          }));
+}
+
+TEST(NoticeBatch, InnerBatchesHandTheirNoticesToTheOuterOneAndNothingComesUntilTheEnd) {
+    platform::TRecordingNotifier shown;
+    platform::SetNotifier(&shown);
+    {
+        platform::TNoticeBatch outer("a.wrl");
+        platform::Notifier().Notice("Mirvolan", "x");
+        {
+            platform::TNoticeBatch inner("b.wrl");
+            platform::Notifier().Notice("Mirvolan", "x");
+            platform::Notifier().Notice("Mirvolan", "x");
+            platform::Notifier().Notice("Other", "x"); // another caption is another kind
+        }
+        EXPECT_TRUE(shown.Notices.empty());
+    }
+    platform::SetNotifier(nullptr);
+    std::vector<std::string> texts;
+    for (const auto& n : shown.Notices) texts.push_back(n.Caption + ": " + n.Text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"Mirvolan: x\r\n(a.wrl)",
+                                               "Mirvolan: x\r\n(2 times, b.wrl)\r\n(a.wrl)",
+                                               "Other: x\r\n(b.wrl)\r\n(a.wrl)"}));
+}

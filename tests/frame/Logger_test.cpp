@@ -1,9 +1,11 @@
 #include "frame/Logger.h"
 
 #include "platform/Files.h"
+#include "platform/Signals.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -33,7 +35,7 @@ protected:
         fake = view.get();
         win = std::make_unique<TLoggerWin>(std::move(view));
         win->SetLogFolder(folder.string());
-        win->ExitProgram = [this] { events.push_back("exit"); };
+        win->ExitProgram = [this](int32_t code) { events.push_back("exit " + std::to_string(code)); };
     }
     void TearDown() override {
         win.reset();
@@ -164,6 +166,88 @@ TEST_F(LoggerWinTest, WaitForKeyEndsWhenTheWindowIsClosedOrWasNeverShown) {
     EXPECT_EQ(ReadFile(folder / "MIRVOLAN.LOG"), "Fatal Errors Detected - Mirvolan cannot continue\n");
 }
 
+TEST_F(LoggerWinTest, HeadlessWarningsAndFatalLinesAlsoGoToStandardErrorAndNothingWaitsForAKey) {
+    win->Headless = true;
+    win->Show();
+    fake->Queue({Kind::KeyPress, 'x'});
+    testing::internal::CaptureStderr();
+    win->Log("Create Game Engine", 0);
+    int32_t step = win->Log("Preloading All Textures", 0);
+    win->Log("Sound \"POP\" cannot be found in sound cache", 1);
+    win->Log("Font file \"/game/Textures/Fonts/Font.bmp\" cannot be found", 2);
+    win->AppendToLine(step, "[FAILED]", 2);
+    win->AppendToLine(step, "[DONE]", 0);
+    win->WaitForKey();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "WARNING: Sound \"POP\" cannot be found in sound cache\n"
+              "FATAL: Font file \"/game/Textures/Fonts/Font.bmp\" cannot be found\n"
+              "Preloading All Textures  [FAILED]\n");
+    EXPECT_EQ(fake->Pumps, 0) << "no one is there to press the key";
+}
+
+TEST_F(LoggerWinTest, EndProgramRestoresTheDisplayWritesTheLogAndEndsWithTheCode) {
+    win->Log("FATAL: no font", 0);
+    win->RestoreDisplay = [this] {
+        events.push_back("restore");
+        win->EndProgram(7); // a way out taken while leaving only ends the process
+    };
+    win->ExitProgram = [this](int32_t code) {
+        events.push_back("exit " + std::to_string(code) +
+                         (fs::exists(folder / "MIRVOLAN.LOG") ? " logged" : ""));
+    };
+    win->EndProgram(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"restore", "exit 7", "exit 1 logged"}));
+    EXPECT_EQ(ReadFile(folder / "MIRVOLAN.LOG"), "FATAL: no font\n");
+}
+
+TEST_F(LoggerWinTest, BetweenFramesTheWindowsEventsAreHandledWithoutWaiting) {
+    win->ProcessEvents(); // hidden: nothing to look at
+    EXPECT_EQ(fake->Polls, 0);
+    win->Show();
+    win->Log("Boot Sequence:", 0);
+    fake->Queue({Kind::SaveLog});
+    fake->Queue({Kind::Close});
+    win->ProcessEvents();
+    win->ProcessEvents();
+    EXPECT_EQ(fake->Polls, 2);
+    EXPECT_EQ(fake->Pumps, 0) << "a frame never waits for the status window";
+    EXPECT_EQ(fake->SaveQuestions.size(), 1u);
+    EXPECT_FALSE(win->IsShown()) << "its close button works while the game runs";
+    EXPECT_EQ(ReadFile(folder / "MIRVOLAN.LOG"), "Boot Sequence:\n");
+}
+
+using LoggerWinDeathTest = LoggerWinTest;
+
+// The real way out, in a child process: a stop signal while the key wait or
+// a frame runs ends the process by that signal, the display restored and the
+// log written first.
+TEST_F(LoggerWinDeathTest, AStopSignalDuringTheKeyWaitOrBetweenFramesEndsTheProgramWithTheLogWritten) {
+    for (bool inKeyWait : {true, false}) {
+        SCOPED_TRACE(inKeyWait ? "key wait" : "frames");
+        fs::remove(folder / "MIRVOLAN.LOG");
+        fs::remove(folder / "restored");
+        EXPECT_EXIT(
+            {
+                platform::InstallStopSignals();
+                win->ExitProgram = nullptr; // the process's own end
+                win->RestoreDisplay = [this] { std::ofstream(folder / "restored") << "yes"; };
+                win->Show();
+                win->Log("Fatal Errors Detected - Mirvolan cannot continue", 0);
+                fake->OnPump = [this] {
+                    if (fake->Pumps + fake->Polls == 3) std::raise(SIGTERM);
+                };
+                if (inKeyWait)
+                    win->WaitForKey();
+                else
+                    for (int frame = 0; frame < 10; ++frame) win->ProcessEvents();
+                _exit(0);
+            },
+            testing::KilledBySignal(SIGTERM), "");
+        EXPECT_EQ(ReadFile(folder / "MIRVOLAN.LOG"), "Fatal Errors Detected - Mirvolan cannot continue\n");
+        EXPECT_TRUE(fs::exists(folder / "restored"));
+    }
+}
+
 TEST_F(LoggerWinTest, EveryCloseWritesTheLogFileAndReplacesTheLastOne) {
     win->Show();
     win->Log("Boot Sequence:", 0);
@@ -218,12 +302,16 @@ TEST_F(LoggerWinTest, SaveLogWritesTheLinesToTheChosenFile) {
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
 }
 
-TEST_F(LoggerWinTest, ExitRestoresTheDisplayBeforeEnding) {
+TEST_F(LoggerWinTest, ExitRestoresTheDisplayAndWritesTheLogBeforeEnding) {
     win->Log("line", 0);
     win->RestoreDisplay = [this] { events.push_back("restore"); };
+    win->ExitProgram = [this](int32_t code) {
+        events.push_back("exit " + std::to_string(code) +
+                         (fs::exists(folder / "MIRVOLAN.LOG") ? " logged" : ""));
+    };
     fake->Deliver({Kind::Exit});
-    EXPECT_EQ(events, (std::vector<std::string>{"restore", "exit"}));
-    EXPECT_FALSE(fs::exists(folder / "MIRVOLAN.LOG")); // exit is not a close
+    EXPECT_EQ(events, (std::vector<std::string>{"restore", "exit 0 logged"}));
+    EXPECT_EQ(ReadFile(folder / "MIRVOLAN.LOG"), "line\n");
 }
 
 TEST_F(LoggerWinTest, UninstallsItselfAsTheLogWhenDestroyed) {

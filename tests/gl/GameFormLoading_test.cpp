@@ -63,7 +63,8 @@ TEST_P(GameFormLoadingGL, AFailedPictureStepIsFatalAndStopsTheLoading) {
     if (c.textureList) Folder.Write("Textures/Game/Textures.ini", c.textureList);
     Form = std::make_unique<TGameForm>(*Window, Choices, Folder.Path());
 
-    const std::string fontFile = Folder.Path() + "Textures\\Fonts\\Font.bmp";
+    // Shown as the file system names it, though the game builds it with backslashes.
+    const std::string fontFile = Folder.Path() + "Textures/Fonts/Font.bmp";
     const std::string line = std::string(c.line) == "<missing font>"
                                  ? "Font file \"" + fontFile + "\" cannot be found"
                                  : std::string(c.line);

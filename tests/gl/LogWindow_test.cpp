@@ -7,6 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <unistd.h>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -153,3 +157,25 @@ TEST_F(RealLogWindow, KeyboardEscapeEndsWaitForKeyAndOtherKeysDoNot) {
 }
 
 } // namespace
+
+// An exception that nobody catches still leaves through the way out: the
+// status window's log names it and is written, and the program ends with 1.
+TEST(StatusWindowDeathTest, AnEscapingExceptionWritesTheLogAndEndsWithOne) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    const fs::path folder = fs::temp_directory_path() / ("mirvolan_escape_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    EXPECT_EXIT(
+        {
+            TLoggerWin& win = CreateLoggerWin();
+            win.SetLogFolder(folder.string());
+            win.Log("Boot Sequence:", 0);
+            // Out of a thread's body, as out of main, an exception ends in terminate.
+            std::thread([] { throw std::runtime_error("the dialog broke"); }).join();
+        },
+        testing::ExitedWithCode(1), "");
+    std::ifstream in(folder / "MIRVOLAN.LOG");
+    std::stringstream log;
+    log << in.rdbuf();
+    EXPECT_EQ(log.str(), "Boot Sequence:\nFATAL: Unexpected error: the dialog broke\n");
+    fs::remove_all(folder);
+}

@@ -41,6 +41,19 @@ TEST_F(TempFolder, BackslashUpperCasePathsFindTheRealFiles) {
     EXPECT_FALSE(FileExists(R() + "/sounds")) << "a folder is not a file";
 }
 
+TEST_F(TempFolder, MessagesShowPathsAsTheFileSystemHasThem) {
+    Write("Textures/Fonts/Font.bmp", "x");
+    const struct {
+        std::string path, shown;
+    } cases[] = {
+        {R() + "/TEXTURES\\FONTS\\font.BMP", R() + "/Textures/Fonts/Font.bmp"}, // found: its real name
+        {R() + "/Meshes\\sprites.txt", R() + "/Meshes/sprites.txt"}, // missing: only the separators
+        {"Game\\logo.bmp", "Game/logo.bmp"}, // relative: never looked up from wherever we started
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ShownPath(c.path), c.shown) << c.path;
+}
+
 TEST_F(TempFolder, ExactNameWinsOverCaseBlindOne) {
     Write("a/Model.wrl", "1");
     Write("a/MODEL.wrl", "2");

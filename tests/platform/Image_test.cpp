@@ -1,5 +1,7 @@
 #include "platform/Image.h"
 
+#include "platform/Files.h"
+
 #include "tests/support/ImageFiles.h"
 
 #include <cstdlib>
@@ -164,6 +166,62 @@ TEST(DecodeJpeg, AFrameLargerThanAnyPictureWeHoldIsRefusedBeforeDecoding) {
     } catch (const EImageError& e) {
         EXPECT_NE(std::string(e.what()).find("20000x20000 out of range"), std::string::npos) << e.what();
     }
+}
+
+// A frame header's size, patched into a good file: the header is all that is
+// read before the size is judged.
+std::vector<uint8_t> WithFrameSize(std::vector<uint8_t> file, uint16_t width, uint16_t height) {
+    for (size_t i = 0; i + 8 < file.size(); ++i)
+        if (file[i] == 0xFF && file[i + 1] == 0xC0) {
+            file[i + 5] = uint8_t(height >> 8), file[i + 6] = uint8_t(height);
+            file[i + 7] = uint8_t(width >> 8), file[i + 8] = uint8_t(width);
+            return file;
+        }
+    ADD_FAILURE() << "no baseline frame header";
+    return file;
+}
+
+std::string JpegError(const std::vector<uint8_t>& file) {
+    try {
+        DecodeJpeg(file.data(), file.size());
+    } catch (const EImageError& e) {
+        return e.what();
+    }
+    return "decoded";
+}
+
+TEST(DecodeJpeg, NothingLargerThanTheLargestTextureIsDecoded) {
+    // The texture fuzz seed that once cost 273 MB and most of a second: 157
+    // bytes claiming 3336 x 12296 pixels (its first three bytes are the fuzz
+    // target's own).
+    std::vector<uint8_t> seed;
+    ASSERT_TRUE(ReadWholeFile(MIRVOLAN_SOURCE_DIR "/fuzz/corpus/texture_fuzz/jpeg_huge_header", seed));
+    seed.erase(seed.begin(), seed.begin() + 3);
+    EXPECT_EQ(JpegError(seed), "JPEG: JPEG size 3336x12296 out of range");
+
+    const std::vector<uint8_t> good = testsupport::Jpeg(Quadrants(16, 16));
+    EXPECT_EQ(JpegError(WithFrameSize(good, 4097, 16)), "JPEG: JPEG size 4097x16 out of range");
+    EXPECT_EQ(JpegError(WithFrameSize(good, 16, 4097)), "JPEG: JPEG size 16x4097 out of range");
+    // At the limit the size is allowed; the scan then ends long before the
+    // picture does, and that ends the decoding.
+    EXPECT_EQ(JpegError(WithFrameSize(good, 4096, 4096)),
+              "JPEG: Corrupt JPEG data: premature end of data segment");
+}
+
+TEST(DecodeJpeg, CorruptDataEndsTheDecodingAtItsFirstSign) {
+    const std::vector<uint8_t> good = testsupport::Jpeg(Quadrants(16, 16));
+    ASSERT_EQ(JpegError(good), "decoded");
+    // Two stray bytes before the first Huffman table.
+    std::vector<uint8_t> stray = good;
+    for (size_t i = 2; i + 1 < stray.size(); ++i)
+        if (stray[i] == 0xFF && stray[i + 1] == 0xC4) {
+            stray.insert(stray.begin() + long(i), {0x12, 0x34});
+            break;
+        }
+    EXPECT_EQ(JpegError(stray), "JPEG: Corrupt JPEG data: 2 extraneous bytes before marker 0xc4");
+    // The end-of-image marker gone: the picture is whole, yet the stream is cut.
+    std::vector<uint8_t> noEnd(good.begin(), good.end() - 2);
+    EXPECT_NE(JpegError(noEnd).find("Premature end of JPEG file"), std::string::npos);
 }
 
 TEST(ReadPicture, TheExtensionChoosesTheReader) {

@@ -317,18 +317,20 @@ TEST_F(GameStateTest, TheTextureListLoadsInOrderAndStopsAtTheFirstFailure) {
     struct Case {
         const char* list; // nullptr: no texture list at all
         uint8_t result;
-        const char* line; // the one level-2 line, or none
+        std::string line; // the one level-2 line, or none
     };
     const Case cases[] = {
-        {nullptr, 0, nullptr},
-        {"[Wall.bmp]\ntexture=nowhere.bmp\n", 0, nullptr},
+        {nullptr, 0, ""},
+        {"[Wall.bmp]\ntexture=nowhere.bmp\n", 0, ""},
         // The undecodable picture after the missing one is never read: it would answer 2.
         {"[Wall.bmp]\ntexture=nowhere.bmp\n[Glow]\ntexture=missing.bmp\n[Late]\ntexture=broken.bmp\n", 4,
          "Texture \"missing.bmp\" cannot be found."},
         // Without a rendering context a usable picture gets no texture object.
         {"[Glow]\ntexture=good.bmp\n[Late]\ntexture=broken.bmp\n", 5,
          "Cannot get valid texture handle from OpenGL"},
-        {"[Late]\ntexture=broken.bmp\n", 2, nullptr},
+        // A damaged picture names itself and what is wrong with it.
+        {"[Late]\ntexture=broken.bmp\n", 2,
+         "Texture \"LATE\" cannot be loaded: " + (folder / "broken.bmp").string() + ": not a Windows bitmap"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.list ? c.list : "no list");
@@ -336,8 +338,8 @@ TEST_F(GameStateTest, TheTextureListLoadsInOrderAndStopsAtTheFirstFailure) {
         if (c.list) std::ofstream(folder / "Textures.ini", std::ios::binary) << c.list;
         Log.Lines.clear();
         EXPECT_EQ(World->LoadTextures(), c.result);
-        EXPECT_EQ(Log.CountAtLevel(2), c.line ? 1 : 0);
-        if (c.line) EXPECT_TRUE(Log.Contains(c.line));
+        EXPECT_EQ(Log.CountAtLevel(2), c.line.empty() ? 0 : 1);
+        if (!c.line.empty()) EXPECT_TRUE(Log.Contains(c.line)) << Log.Lines.back().Text;
     }
     EXPECT_EQ(World->Textures->Textures.size(), 1u) << "only the cached one";
 }
