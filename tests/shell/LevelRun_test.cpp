@@ -1,5 +1,6 @@
 // Whole levels flown headless: the game form on a window with no screen, a
-// fake clock in fixed steps, no input, and a ship that nothing can hit.
+// fake clock in fixed steps, no input, and a ship that nothing can hit; each
+// level's boss falls to one shot once it has arrived.
 #include "frame/DispMode.h"
 #include "frame/DotUtils.h"
 #include "platform/Clock.h"
@@ -15,6 +16,8 @@
 
 #include <gtest/gtest.h>
 #include <set>
+#include <string>
+#include <typeinfo>
 
 namespace {
 
@@ -66,7 +69,15 @@ struct LevelReport {
     bool aliensFlew = false;
     std::set<uint8_t> autoPilots; // every auto-pilot value seen
     bool reachedEnd = false;      // the walk passed the last event
+    std::set<std::string> bosses; // the classes of the bosses met
+    int bossesShot = 0;
 };
+
+// The boss each level ends with, in turn.
+const char* LevelBoss(int32_t level) {
+    static const char* const names[] = {"TNastyBoss", "TCheesewireBoss", "TMissileBoss", "TNastyBoss2"};
+    return names[(level - 1) % 4];
+}
 
 } // namespace
 
@@ -87,6 +98,7 @@ TEST_P(LevelRunTest, LevelsOneToFourRunTheirEventsInOrderToTheirEnd) {
         int32_t walked = 0;
         TBasicOBject* watched = nullptr;
         TVector3 watchedAt;
+        std::set<TBasicOBject*> shot;
         while (form->Config->Level == level && report.frames < 30 * 600) {
             const int32_t before = World().NextEvent;
             Frame(stepMs);
@@ -112,6 +124,18 @@ TEST_P(LevelRunTest, LevelsOneToFourRunTheirEventsInOrderToTheirEnd) {
                 report.reachedEnd = true;
             }
             report.autoPilots.insert(g.Ship->AutoPilot);
+            for (size_t i = 0; i < g.Nasties.size(); ++i) {
+                auto* boss = dynamic_cast<TBasicBoss*>(g.Nasties[i].get());
+                if (!boss) continue;
+                report.bosses.insert(TypeName(typeid(*boss)));
+                if (boss->BossState >= BossEnter || !shot.insert(boss).second) continue;
+                auto bolt = std::make_unique<TLaser>(&g, 0);
+                bolt->Position = boss->Position;
+                bolt->Lifetime = 1;
+                bolt->Damage = 1e6f;
+                g.AddObject(std::move(bolt));
+                ++report.bossesShot;
+            }
             report.maxAliens = std::max(report.maxAliens, g.NastyCount());
             // Follow one alien for a while to see that it flies.
             if (!watched && !g.Nasties.empty()) {
@@ -132,6 +156,8 @@ TEST_P(LevelRunTest, LevelsOneToFourRunTheirEventsInOrderToTheirEnd) {
         EXPECT_GT(report.spawnsRun, 0);
         EXPECT_GT(report.maxAliens, 0) << "waves spawned";
         EXPECT_TRUE(report.aliensFlew);
+        EXPECT_EQ(report.bosses, std::set<std::string>{LevelBoss(level)});
+        EXPECT_EQ(report.bossesShot, 1) << "the boss fell to the first shot";
         // Braking stops the ship only when the wait for the last alien outlasts it.
         for (uint8_t pilot : {0, 1, 2})
             EXPECT_TRUE(report.autoPilots.count(pilot))
