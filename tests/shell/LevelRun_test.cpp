@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/LogSink.h"
 #include "platform/Notifier.h"
+#include "platform/Random.h"
 #include "platform/Window.h"
 #include "shell/Main.h"
 #include "sprites/SpriteScripter.h"
@@ -14,6 +15,7 @@
 #include "world/Objects.h"
 #include "world/typedefs.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
@@ -163,6 +165,84 @@ TEST_P(LevelRunTest, LevelsOneToFourRunTheirEventsInOrderToTheirEnd) {
             EXPECT_TRUE(report.autoPilots.count(pilot))
                 << "the end sequence braked and accelerated: " << int(pilot);
         EXPECT_EQ(World().Ship->AutoPilot, 0) << "cruising again into the next level";
+    }
+}
+
+// The end of each of the first four levels, with the random waves skipped
+// and the generator seeded once the level is built: the end sequence brings
+// the level's boss, the player's shots wear it down through its reactions,
+// and the kill lets the level end.
+TEST_P(LevelRunTest, EachEndSequenceBringsItsBossAndTheFightEndsInAKill) {
+    for (const char* boss : {"BOSS", "BOSS2", "BIGCHEESE", "MISSILEBOSS"})
+        World().SpriteDatabase->FindPrototype(boss)->DefaultShields = 300;
+    Frame(10);
+    form->NewGame();
+    World().Ship->Collidable = 0;
+    Frame(2001);
+    ASSERT_EQ(World().State, Playing);
+    const double stepMs = 1000.0 / 30;
+    for (int32_t level = 1; level <= 4; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level) + " difficulty " + std::to_string(GetParam()));
+        TGameState& g = World();
+        if (level > 1) {
+            ASSERT_EQ(form->Config->Level, level);
+        }
+        platform::Rng().SetSeed(uint64_t(1000 + 10 * level + GetParam()));
+        // Straight to the end sequence: every event there shares one trigger.
+        const float end = form->Config->LevelLength - 500;
+        while (g.NextEvent < int32_t(g.Events.size()) && g.Events[size_t(g.NextEvent)]->TriggerZ < end)
+            ++g.NextEvent;
+        for (auto& o : g.Nasties) o->Dead = 1;
+        const float skip = end - 150 - g.Ship->Anchor.z;
+        g.Ship->Anchor.z += skip;
+        g.Ship->Position.z += skip;
+
+        TBasicBoss* boss = nullptr;
+        bool bossGone = false;
+        std::set<int32_t> states;
+        int shots = 0, frames = 0;
+        bool bigBang = false;
+        while (form->Config->Level == level && frames < 30 * 300) {
+            Frame(stepMs);
+            ++frames;
+            if (form->Config->Level != level) break;
+            if (!boss && !bossGone)
+                for (auto& o : g.Nasties)
+                    if ((boss = dynamic_cast<TBasicBoss*>(o.get()))) break;
+            bool listed = false;
+            for (auto& o : g.Nasties) listed |= boss && o.get() == boss;
+            if (listed) {
+                ASSERT_EQ(TypeName(typeid(*boss)), LevelBoss(level));
+                ASSERT_TRUE(std::isfinite(boss->Position.x) && std::isfinite(boss->Position.z));
+                states.insert(boss->BossState);
+                if (auto* cheese = dynamic_cast<TCheesewireBoss*>(boss)) {
+                    EXPECT_EQ(cheese->BeamCount, 1);
+                    EXPECT_FLOAT_EQ(g.TargetCameraHeight, 130) << "the camera rose for the beams";
+                }
+                // The player's cannon: a bolt of 50 five times a second once the boss has arrived.
+                if (boss->BossState < BossEnter && frames % 6 == 0) {
+                    auto bolt = std::make_unique<TLaser>(&g, 0);
+                    bolt->Position = boss->Position;
+                    bolt->Lifetime = 1;
+                    bolt->Damage = 50;
+                    g.AddObject(std::move(bolt));
+                    ++shots;
+                }
+            } else if (boss) {
+                bossGone = true; // freed: never look at it again
+                boss = nullptr;
+            }
+            for (auto& o : g.Others)
+                if (auto* e = dynamic_cast<TExplosion*>(o.get()); e && e->Count == 5 && e->Duration > 7)
+                    bigBang = true;
+        }
+        EXPECT_TRUE(bossGone) << "the boss came and went";
+        EXPECT_TRUE(bigBang) << "it was killed, not lost off screen";
+        EXPECT_EQ(form->Config->Level, level + 1) << "and the level ended";
+        for (int32_t s :
+             {int32_t(BossEnter), int32_t(BossChoose), int32_t(BossPlan), int32_t(BossFastStrafe)})
+            EXPECT_TRUE(states.count(s)) << "the fight went through state " << s;
+        EXPECT_GT(shots, 3) << "a fight, not a single shot";
     }
 }
 
