@@ -3,6 +3,7 @@
 #include "frame/Logger.h"
 #include "platform/Random.h"
 #include "sprites/SpriteScripter.h"
+#include "world/Bosses.h"
 #include "world/Effects.h"
 #include "world/GameState.h"
 #include "world/Missiles.h"

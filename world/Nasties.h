@@ -1,6 +1,6 @@
 #pragma once
-// Aliens and bosses: the base every alien and boss shares, the five wave
-// aliens and the little men thrown out of a destroyed alien.
+// Aliens: the base every alien and boss shares, the five wave aliens and
+// the little men thrown out of a destroyed alien. The bosses are in Bosses.h.
 #include "world/BasicObject.h"
 #include "world/Trajectories.h"
 
@@ -39,14 +39,6 @@ protected:
     bool PlayPrototypeSound(int32_t index, bool warnWhenMissing);
     // Lifetime -= dt; dead once it is over and, when asked, also off screen.
     void AgeAndLeave(float dt, bool onlyOffScreen);
-};
-
-// The shared shell of the four bosses.
-class TBasicBoss : public TBasicNasty {
-public:
-    using TBasicNasty::TBasicNasty;
-
-    TGameSound* HitSound = nullptr; // played when a hit leaves shields
 };
 
 // One of a line of aliens crossing the screen.

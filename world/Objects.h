@@ -1,8 +1,11 @@
 #pragma once
 // The game world's object classes.
 #include "world/BasicObject.h"
+#include "world/Bosses.h"
+#include "world/CheesewireBoss.h"
 #include "world/Effects.h"
 #include "world/GameState.h"
+#include "world/MissileBoss.h"
 #include "world/Missiles.h"
 #include "world/Nasties.h"
 #include "world/Payloads.h"

@@ -2,13 +2,17 @@
 
 #include "platform/Random.h"
 #include "sprites/SpriteScripter.h"
+#include "world/Bosses.h"
+#include "world/CheesewireBoss.h"
 #include "world/GameState.h"
+#include "world/MissileBoss.h"
 #include "world/Nasties.h"
 #include "world/Ship.h"
 #include "world/typedefs.h"
 
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 TMessageGameScriptEvent::TMessageGameScriptEvent(const std::string& Text, float slideInTime, float restTime,
                                                  float flyOutTime)
@@ -45,32 +49,55 @@ public:
     // aggression between the event's value and 1.
     void Finish(std::unique_ptr<TBasicNasty> alien, float x, float z, bool carrier,
                 bool ownAggression = false) {
-        alien->Position.x = x;
-        alien->Position.y = world_.Ship->Anchor.y;
-        alien->Position.z = z;
-        alien->SetShields(alien->GetShields() * event_.ShieldFactor);
+        Place(*alien, x, z);
         if (carrier) {
             // With nothing that may be dropped, the carrier carries nothing.
-            if (uint8_t type = world_.RandomPowerUp(progress_)) {
-                alien->CarriesPowerUp = 1;
-                alien->PowerUpType = type;
-            }
+            if (uint8_t type = world_.RandomPowerUp(progress_)) Carry(*alien, type);
         }
+        Release(std::move(alien), ownAggression);
+    }
+    // A boss: in the middle, beyond the far edge, carrying the event's power-up.
+    template <class Boss> void FinishBoss(std::unique_ptr<Boss> boss, float z) {
+        Place(*boss, 0, z);
+        if (event_.DropsPowerUp == 1) Carry(*boss, event_.BossPowerUpType);
+        if constexpr (std::is_same_v<Boss, TCheesewireBoss>) {
+            boss->BeamCount = Trunc(event_.Param);
+            // The beams come from the model the wave's sprite bound.
+            boss->FindDatums();
+        }
+        Release(std::move(boss), false);
+    }
+
+private:
+    void Place(TBasicNasty& alien, float x, float z) {
+        alien.Position.x = x;
+        alien.Position.y = world_.Ship->Anchor.y;
+        alien.Position.z = z;
+        alien.SetShields(alien.GetShields() * event_.ShieldFactor);
+    }
+    static void Carry(TBasicNasty& alien, uint8_t type) {
+        alien.CarriesPowerUp = 1;
+        alien.PowerUpType = type;
+    }
+    void Release(std::unique_ptr<TBasicNasty> alien, bool ownAggression) {
         alien->Aggression = event_.Aggression;
         if (ownAggression) alien->Aggression = platform::Rng().RandomFloat() * (event_.Aggression - 1) + 1;
         alien->WeaponStrength = event_.WeaponStrength;
         world_.AddObject(std::move(alien));
     }
 
-private:
     TGameState& world_;
     const TSpawnGameScriptEvent& event_;
     float dt_;
     float progress_;
 };
 
-// The bosses arrive later; until then a boss event spawns nothing.
-void SpawnBoss(uint8_t AIClass, const TSpawnGameScriptEvent& Event) {}
+// One boss of the class, flying itself on a plain path.
+template <class Boss> void SpawnBoss(TWaveBuilder& wave, float front) {
+    auto boss = wave.Make<Boss>();
+    wave.Steer<TBasicTrajectory>(*boss);
+    wave.FinishBoss(std::move(boss), front);
+}
 
 } // namespace
 
@@ -212,10 +239,16 @@ void TGameState::SpawnWave(TSpawnGameScriptEvent* Event, float dt, float Progres
         break;
     }
     case 10:
+        SpawnBoss<TNastyBoss>(wave, front);
+        break;
     case 11:
+        SpawnBoss<TNastyBoss2>(wave, front);
+        break;
     case 12:
+        SpawnBoss<TCheesewireBoss>(wave, front);
+        break;
     case 13:
-        SpawnBoss(e.Prototype->AIClass, e);
+        SpawnBoss<TMissileBoss>(wave, front);
         break;
     default:
         break; // the classes with no alien of their own spawn nothing

@@ -343,6 +343,42 @@ TEST_F(GameData, CheesewireDatumsLieWhereTheirBeamsPoint) {
     }
 }
 
+TEST_F(GameData, EachBossSpriteHasItsClassShieldsAndTheRoomItsCodeNeeds) {
+    ASSERT_TRUE(Sprites());
+    struct Boss {
+        const char* name;
+        uint8_t aiClass;
+    };
+    for (const Boss& b :
+         {Boss{"gunboss", 10}, Boss{"warlord", 11}, Boss{"bigcheese", 12}, Boss{"hive", 13}}) {
+        SCOPED_TRACE(b.name);
+        TSpritePrototype* p = Sprites()->FindPrototype(b.name);
+        ASSERT_TRUE(p && p->Mesh);
+        EXPECT_EQ(p->AIClass, b.aiClass);
+        // Shields to last a fight against a fully armed ship; they regenerate 10 a second.
+        EXPECT_GE(p->DefaultShields, 1000);
+    }
+    // The missile boss docks its missiles in 4 x 4 grids about (+-12.5, +-1)
+    // world units from its centre: its racks reach that far out and that high.
+    TSpritePrototype* hive = Sprites()->FindPrototype("hive");
+    TACObject* racks = hive->Mesh->FindObject("racks");
+    ASSERT_TRUE(racks);
+    float lo[3] = {1e9f, 1e9f, 1e9f}, hi[3] = {-1e9f, -1e9f, -1e9f};
+    for (const auto& kid : racks->Kids)
+        if (kid->Vertices)
+            for (const TVertex3& v : *kid->Vertices)
+                for (int a = 0; a < 3; ++a) {
+                    lo[a] = std::min(lo[a], (v[size_t(a)] + racks->Centre[size_t(a)]) *
+                                                hive->DefaultScale[size_t(a)]);
+                    hi[a] = std::max(hi[a], (v[size_t(a)] + racks->Centre[size_t(a)]) *
+                                                hive->DefaultScale[size_t(a)]);
+                }
+    EXPECT_LE(lo[0], -14.0f);
+    EXPECT_GE(hi[0], 14.0f);
+    EXPECT_LE(lo[1], -2.5f);
+    EXPECT_GE(hi[1], 2.5f);
+}
+
 TEST_F(GameData, ShipAndMissilesLieNoseAlongMinusXForTheCodeThatDrawsThem) {
     ASSERT_TRUE(Sprites());
     // The ship draws its engine glows at x = Size.z / 5, y = +-Size.x / 50 in

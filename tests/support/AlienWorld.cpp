@@ -12,8 +12,9 @@ namespace testsupport {
 void AlienWorld::SetUp() {
     WorldFixture::SetUp();
     std::filesystem::create_directories(BaseFolder + "sounds");
-    for (const char* name : {"crunch2", "pop", "zap", "taunt", "BackgroundSecondLayer1",
-                             "BackgroundSecondLayer2", "BackgroundSecondLayer3"})
+    for (const char* name :
+         {"crunch2", "pop", "zap", "taunt", "BackgroundSecondLayer1", "BackgroundSecondLayer2",
+          "BackgroundSecondLayer3", "BossHit", "MediumBoom", "megalaser", "missile"})
         std::ofstream(BaseFolder + "sounds/" + name + ".wav", std::ios::binary) << name;
     auto mixer = std::make_unique<RecordingMixer>();
     Mixer = mixer.get();

@@ -210,7 +210,7 @@ TEST_F(NastyTest, ABossHitThatLeavesShieldsPlaysItsHitSound) {
     EXPECT_EQ(Plays("zap"), 1);
     boss->TakeDamage(nullptr, 90);
     EXPECT_EQ(Plays("zap"), 1) << "the killing hit plays the death sound instead";
-    EXPECT_EQ(Plays("crunch2"), 1);
+    EXPECT_EQ(Plays("MediumBoom"), 1) << "a boss dies with the bigger bang";
 }
 
 TEST_F(NastyTest, MissingAlienMenAndNoShipDoNotStopAnExplosion) {

@@ -8,6 +8,8 @@
 #include "world/typedefs.h"
 
 #include <cmath>
+#include <functional>
+#include <typeinfo>
 #include <limits>
 #include <map>
 #include <set>
@@ -308,19 +310,58 @@ TEST_F(ScriptEventTest, FormationsOfTheOtherWaves) {
     EXPECT_EQ(WaveSounds(), 4) << "one wave sound each";
 }
 
-TEST_F(ScriptEventTest, ClassesWithoutAliensAndTheBossesSpawnNothingButStillSound) {
+TEST_F(ScriptEventTest, ClassesWithoutAliensSpawnNothingButStillSound) {
     TSpritePrototype* strafer = testsupport::AddBoxSprite(*World->SpriteDatabase, "STRAFER", 2, 7);
     auto e = Spawn("STRAFER");
     ASSERT_EQ(e->Prototype, strafer);
     Run(*e);
-    for (const char* boss : {"BOSS", "BOSS2", "BIGCHEESE", "MISSILEBOSS"}) {
-        auto b = Spawn(boss, 2);
+    EXPECT_TRUE(World->Nasties.empty());
+    EXPECT_EQ(WaveSounds(), 1);
+}
+
+TEST_F(ScriptEventTest, EachBossClassSpawnsItsBossAheadOnTheCentreLineCarryingTheEventsPowerUp) {
+    struct Case {
+        const char* sprite;
+        std::function<bool(TBasicOBject*)> isClass;
+    };
+    const Case cases[] = {
+        {"BOSS", [](TBasicOBject* o) { return typeid(*o) == typeid(TNastyBoss); }},
+        {"BOSS2", [](TBasicOBject* o) { return typeid(*o) == typeid(TNastyBoss2); }},
+        {"BIGCHEESE", [](TBasicOBject* o) { return typeid(*o) == typeid(TCheesewireBoss); }},
+        {"MISSILEBOSS", [](TBasicOBject* o) { return typeid(*o) == typeid(TMissileBoss); }},
+    };
+    Ship->Anchor = {4, 2, 30};
+    PlaceCamera();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sprite);
+        World->KillAllObjects();
+        World->RemoveDeadObjects(0);
+        World->RelistShip();
+        auto b = Spawn(c.sprite, 3.7f);
+        b->ShieldFactor = 2.5f;
         b->DropsPowerUp = 1;
         b->BossPowerUpType = 4;
         Run(*b);
+        ASSERT_EQ(World->Nasties.size(), 1u);
+        auto* boss = dynamic_cast<TBasicBoss*>(World->Nasties[0].get());
+        ASSERT_NE(boss, nullptr);
+        EXPECT_TRUE(c.isClass(boss));
+        EXPECT_EQ(boss->Sprite->Prototype, b->Prototype);
+        EXPECT_EQ(boss->Position.x, 0);
+        EXPECT_EQ(boss->Position.y, Ship->Anchor.y);
+        EXPECT_FLOAT_EQ(boss->Position.z, Ship->Anchor.z + 1.5f * World->VisibleHeight);
+        EXPECT_FLOAT_EQ(boss->GetShields(), 25);
+        EXPECT_FLOAT_EQ(boss->MaxShields, 25);
+        EXPECT_EQ(boss->CarriesPowerUp, 1);
+        EXPECT_EQ(boss->PowerUpType, 4);
+        ASSERT_NE(boss->Trajectory, nullptr);
+        EXPECT_EQ(typeid(*boss->Trajectory), typeid(TBasicTrajectory)) << "the boss moves itself";
+        EXPECT_EQ(boss->BossState, BossEnter);
+        if (auto* cheese = dynamic_cast<TCheesewireBoss*>(boss)) EXPECT_EQ(cheese->BeamCount, 3);
+        World->UpdateObjects(0.01f);
+        EXPECT_EQ(World->BossCount, 1) << "the boss bar counts it";
     }
-    EXPECT_TRUE(World->Nasties.empty());
-    EXPECT_EQ(WaveSounds(), 5);
+    EXPECT_EQ(WaveSounds(), 4);
 }
 
 TEST_F(ScriptEventTest, OneCarrierAWaveAndEmptyWavesAreSafe) {

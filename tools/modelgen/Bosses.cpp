@@ -160,8 +160,10 @@ Model Hive() {
     for (double s : {-1.0, 1.0}) {
         m["hull"].Add(bronze, Box({0.36 * s, -0.05, -0.1}, {0.58 * s, 0.05, 0.12}));
         m["racks"].Add(rack, Box({0.55 * s, -0.38, 0.12}, {0.84 * s, 0.38, 0.17}));
-        for (double y : {-0.38, 0.38})
-            m["racks"].Add(rack, Box({0.55 * s, y - 0.03, -0.16}, {0.84 * s, y + 0.03, 0.13}));
+        m["racks"].Add(rack, Box({0.55 * s, -0.41, -0.16}, {0.84 * s, -0.35, 0.13}));
+        // Open at the top, so that the missiles show from above: only rails there.
+        for (double x : {0.55, 0.84})
+            m["racks"].Add(rack, Box({x * s - 0.03, 0.35, -0.16}, {x * s + 0.03, 0.41, 0.13}));
         for (double x : {0.55, 0.84})
             m["racks"].Add(dark, Box({x * s - 0.02, -0.38, -0.14}, {x * s + 0.02, 0.38, 0.13}));
         m["racks"].Add(dark, Box({0.84 * s, -0.1, -0.2}, {0.98 * s, 0.1, 0.2}));
