@@ -58,10 +58,45 @@ TACLocalAttributes& TSceneryMesh::WholeSprite() {
     return scratch_;
 }
 
+namespace {
+
+// True when the box lies wholly outside one plane of the view: nothing of it
+// could reach the picture. ModelView carries the piece's whole transform.
+bool BoxOutsideView(const TMesh& mesh, const std::array<float, 16>& modelView) {
+    std::array<float, 16> projection{};
+    glGetFloatv(GL_PROJECTION_MATRIX, projection.data());
+    uint32_t outsideAll = 0x3f;
+    for (int32_t corner = 0; corner < 8 && outsideAll != 0; ++corner) {
+        const float p[4] = {corner & 1 ? mesh.MaxX : mesh.MinX, corner & 2 ? mesh.MaxY : mesh.MinY,
+                            corner & 4 ? mesh.MaxZ : mesh.MinZ, 1};
+        float eye[4], clip[4];
+        for (int r = 0; r < 4; ++r)
+            eye[r] = modelView[r] * p[0] + modelView[4 + r] * p[1] + modelView[8 + r] * p[2] + modelView[12 + r];
+        for (int r = 0; r < 4; ++r)
+            clip[r] = projection[r] * eye[0] + projection[4 + r] * eye[1] + projection[8 + r] * eye[2] +
+                      projection[12 + r] * eye[3];
+        const float w = clip[3];
+        const uint32_t outside = (clip[0] < -w ? 1u : 0u) | (clip[0] > w ? 2u : 0u) | (clip[1] < -w ? 4u : 0u) |
+                                 (clip[1] > w ? 8u : 0u) | (clip[2] < -w ? 16u : 0u) | (clip[2] > w ? 32u : 0u);
+        outsideAll &= outside;
+    }
+    return outsideAll != 0;
+}
+
+} // namespace
+
 void TSceneryMesh::Draw() {
     if (!NearFloor(NearMargin, FarMargin)) return;
     ApplyTransform();
     if (!HasModel()) return;
+    // The floor test lets through whole rows that the camera cannot see, beyond
+    // the far plane or off to the sides, and every one of them would still cost
+    // the drawer its calls. A piece whose script poses its parts may leave the
+    // model's box, so only unposed pieces are passed over.
+    const TSpritePrototype* prototype = Sprite->Prototype;
+    if (prototype && prototype->Behaviours.empty() && Sprite->Mesh->MinX <= Sprite->Mesh->MaxX &&
+        BoxOutsideView(*Sprite->Mesh, ModelMatrix))
+        return;
     glColorMaterial(GL_FRONT, GL_DIFFUSE);
     Sprite->Mesh->Draw(1, &Material, Sprite->Attributes);
 }
