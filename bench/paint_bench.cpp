@@ -217,7 +217,9 @@ const bool registered = [] {
         ->Arg(256)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
-    benchmark::RegisterBenchmark("PaintSeptField", PaintSeptField)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("PaintSeptField", PaintSeptField)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
     return true;
 }();
 

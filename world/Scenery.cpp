@@ -21,10 +21,14 @@ void TBasicSceneryObject::Draw() {
 TVector3 TScenerySpike1::BaseCorner(int32_t k) const {
     const TVector3& p = Position;
     switch (k & 3) {
-    case 0: return {p.x - Size.x, p.y, p.z};
-    case 1: return {p.x, p.y, p.z + Size.z};
-    case 2: return {p.x + Size.x, p.y, p.z};
-    default: return {p.x, p.y, p.z - Size.z};
+    case 0:
+        return {p.x - Size.x, p.y, p.z};
+    case 1:
+        return {p.x, p.y, p.z + Size.z};
+    case 2:
+        return {p.x + Size.x, p.y, p.z};
+    default:
+        return {p.x, p.y, p.z - Size.z};
     }
 }
 
@@ -71,13 +75,15 @@ bool BoxOutsideView(const TMesh& mesh, const std::array<float, 16>& modelView) {
                             corner & 4 ? mesh.MaxZ : mesh.MinZ, 1};
         float eye[4], clip[4];
         for (int r = 0; r < 4; ++r)
-            eye[r] = modelView[r] * p[0] + modelView[4 + r] * p[1] + modelView[8 + r] * p[2] + modelView[12 + r];
+            eye[r] =
+                modelView[r] * p[0] + modelView[4 + r] * p[1] + modelView[8 + r] * p[2] + modelView[12 + r];
         for (int r = 0; r < 4; ++r)
             clip[r] = projection[r] * eye[0] + projection[4 + r] * eye[1] + projection[8 + r] * eye[2] +
                       projection[12 + r] * eye[3];
         const float w = clip[3];
-        const uint32_t outside = (clip[0] < -w ? 1u : 0u) | (clip[0] > w ? 2u : 0u) | (clip[1] < -w ? 4u : 0u) |
-                                 (clip[1] > w ? 8u : 0u) | (clip[2] < -w ? 16u : 0u) | (clip[2] > w ? 32u : 0u);
+        const uint32_t outside = (clip[0] < -w ? 1u : 0u) | (clip[0] > w ? 2u : 0u) |
+                                 (clip[1] < -w ? 4u : 0u) | (clip[1] > w ? 8u : 0u) |
+                                 (clip[2] < -w ? 16u : 0u) | (clip[2] > w ? 32u : 0u);
         outsideAll &= outside;
     }
     return outsideAll != 0;

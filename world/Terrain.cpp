@@ -8,35 +8,40 @@
 #include <memory>
 
 const std::array<TTerrainPalette, 19> TerrainPalettes = {{
-    {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}},                   // spike field
-    {{{1, 0.5f, 0}, {0.8f, 0, 0}, {0.8f, 0.2f, 0}}},       // crystal field
+    {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}},             // spike field
+    {{{1, 0.5f, 0}, {0.8f, 0, 0}, {0.8f, 0.2f, 0}}}, // crystal field
     {{{0, 1, 0.5f}, {0, 0.8f, 0}, {0, 0.8f, 0.2f}}},
     {{{0.5f, 0, 1}, {0.4f, 0.2f, 0.8f}, {0.6f, 0.2f, 0.8f}}},
-    {{{1, 0.5f, 0}, {0.8f, 0, 0}, {0.8f, 0.2f, 0}}},       // crystal rows
+    {{{1, 0.5f, 0}, {0.8f, 0, 0}, {0.8f, 0.2f, 0}}}, // crystal rows
     {{{0, 1, 0.5f}, {0, 0.8f, 0}, {0, 0.8f, 0.2f}}},
     {{{0.5f, 0, 1}, {0.4f, 0.2f, 0.8f}, {0.6f, 0.2f, 0.8f}}},
-    {{{0.5f, 0.5f, 1}, {0.3f, 0.3f, 1}, {0.4f, 0.4f, 1}}}, // sept field
+    {{{0.5f, 0.5f, 1}, {0.3f, 0.3f, 1}, {0.4f, 0.4f, 1}}},          // sept field
     {{{0.6f, 0.5f, 0.5f}, {0.8f, 0.7f, 0.7f}, {0.7f, 0.6f, 0.6f}}}, // geode field
-    {{{1, 0.5f, 0}, {0.8f, 0, 0}, {0.8f, 0.2f, 0}}},       // octagonal tubes
+    {{{1, 0.5f, 0}, {0.8f, 0, 0}, {0.8f, 0.2f, 0}}},                // octagonal tubes
     {{{0, 1, 0.3f}, {0, 0.9f, 0}, {0, 0.9f, 0.2f}}},
     {{{0.5f, 0, 1}, {0.4f, 0.2f, 0.8f}, {0.6f, 0.2f, 0.8f}}},
-    {{{1, 0.5f, 0}, {0.8f, 0, 0}, {0.8f, 0.2f, 0}}},       // large octagonal tubes
+    {{{1, 0.5f, 0}, {0.8f, 0, 0}, {0.8f, 0.2f, 0}}}, // large octagonal tubes
     {{{0, 1, 0.3f}, {0, 0.9f, 0}, {0, 0.9f, 0.2f}}},
     {{{0.7f, 0, 1}, {0.5f, 0.2f, 0.8f}, {0.7f, 0.2f, 0.8f}}},
-    {{{1, 0.5f, 0}, {0.8f, 0, 0}, {0.8f, 0.2f, 0}}},       // grid towers
+    {{{1, 0.5f, 0}, {0.8f, 0, 0}, {0.8f, 0.2f, 0}}}, // grid towers
     {{{0, 1, 0.3f}, {0, 0.9f, 0}, {0, 0.9f, 0.2f}}},
     {{{0.7f, 0, 1}, {0.5f, 0.2f, 0.8f}, {0.7f, 0.2f, 0.8f}}},
-    {{{1, 0.5f, 0}, {0.8f, 0.7f, 0}, {0.7f, 0.6f, 0}}},    // gear complex
+    {{{1, 0.5f, 0}, {0.8f, 0.7f, 0}, {0.7f, 0.6f, 0}}}, // gear complex
 }};
 
 namespace {
 
-int32_t RandomInt(int32_t n) { return platform::Rng().Random(n); }
-float RandomReal() { return platform::Rng().RandomFloat(); }
+int32_t RandomInt(int32_t n) {
+    return platform::Rng().Random(n);
+}
+float RandomReal() {
+    return platform::Rng().RandomFloat();
+}
 
 // A piece of the sprite's model at a place, stretched by Scale; its turns keep
 // the sprite's defaults until the caller sets them.
-TSceneryMesh& Place(TGameState& g, const char* sprite, float x, float y, float z, float sx, float sy, float sz) {
+TSceneryMesh& Place(TGameState& g, const char* sprite, float x, float y, float z, float sx, float sy,
+                    float sz) {
     auto mesh = std::make_unique<TSceneryMesh>(&g);
     mesh->SetSprite(sprite);
     mesh->Position = {x, y, z};
@@ -50,7 +55,9 @@ void Turn(TSceneryMesh& mesh, float yaw, float pitch, float roll) {
     mesh.WholeSprite().RotationParent = {yaw, pitch, roll};
 }
 
-void Colour(TSceneryMesh& mesh, float r, float g, float b, float a) { mesh.Material.DrawColour = {r, g, b, a}; }
+void Colour(TSceneryMesh& mesh, float r, float g, float b, float a) {
+    mesh.Material.DrawColour = {r, g, b, a};
+}
 
 // One of the palette's three colours, chosen at random.
 void PaletteColour(TSceneryMesh& mesh, const TTerrainPalette& palette, float alpha) {
@@ -58,7 +65,9 @@ void PaletteColour(TSceneryMesh& mesh, const TTerrainPalette& palette, float alp
     Colour(mesh, c[0], c[1], c[2], alpha);
 }
 
-void Grey(TSceneryMesh& mesh) { Colour(mesh, 0.5f, 0.5f, 0.5f, 0); }
+void Grey(TSceneryMesh& mesh) {
+    Colour(mesh, 0.5f, 0.5f, 0.5f, 0);
+}
 
 void Fog(TGameLevelConfiguration& config, float start, float end) {
     config.FogEnabled = 1;
@@ -88,10 +97,10 @@ void GenerateScenery(TGameState& GameState, TGameLevelConfiguration& Config) {
     platform::Rng().Randomize();
     if (Config.Level <= 0) return;
     using TGenerator = void (*)(TGameState&, TGameLevelConfiguration&);
-    static const TGenerator generators[10] = {GenerateCrystalField,   GenerateSpikeField,  GenerateLoopMaze,
-                                              GenerateCrystalRows,    GenerateLargeOctoTubes, GenerateGridTowers,
-                                              GenerateSeptField,      GenerateGearComplex, GenerateOctoTubes,
-                                              GenerateGeodeField};
+    static const TGenerator generators[10] = {
+        GenerateCrystalField,   GenerateSpikeField, GenerateLoopMaze,  GenerateCrystalRows,
+        GenerateLargeOctoTubes, GenerateGridTowers, GenerateSeptField, GenerateGearComplex,
+        GenerateOctoTubes,      GenerateGeodeField};
     generators[(Config.Level - 1) % 10](GameState, Config);
 }
 
@@ -174,8 +183,8 @@ void GenerateGeodeField(TGameState& GameState, TGameLevelConfiguration& Config) 
 namespace {
 
 // Tubes leaning outward from the flight lane, mouths up.
-void OctoTubes(TGameState& g, TGameLevelConfiguration& config, int32_t firstPalette, float spacing, float jitter,
-               float width) {
+void OctoTubes(TGameState& g, TGameLevelConfiguration& config, int32_t firstPalette, float spacing,
+               float jitter, float width) {
     const float f = g.FloorDepth = -250;
     Fog(config, 100, 700);
     config.BlendScenery = 0;
@@ -215,7 +224,8 @@ void GenerateGridTowers(TGameState& GameState, TGameLevelConfiguration& Config) 
                 TSceneryMesh& grid = Place(GameState, "SceneryGrid", sx, f - 50.0f * n, sz, 96, 96, 96);
                 Turn(grid, static_cast<float>(RandomInt(90)), 0, 0);
                 PaletteColour(grid, palette, 0.9f);
-                TSceneryMesh& post = Place(GameState, "SceneryLink", sx, f - 50.0f * n - 2400, sz, 48, 48, 2400);
+                TSceneryMesh& post =
+                    Place(GameState, "SceneryLink", sx, f - 50.0f * n - 2400, sz, 48, 48, 2400);
                 Turn(post, 180, 90, 0);
                 Grey(post);
             }
@@ -229,7 +239,8 @@ void GenerateGearComplex(TGameState& GameState, TGameLevelConfiguration& Config)
     Config.BlendScenery = 0;
     const TTerrainPalette& palette = TerrainPalettes[18];
     ForEachRow(Config, 600, [&](float z, int32_t k) {
-        TSceneryMesh& m = Place(GameState, "Scenerygearcomplex2", k == 0 ? -300.0f : 300.0f, f, z, 300, 300, 300);
+        TSceneryMesh& m =
+            Place(GameState, "Scenerygearcomplex2", k == 0 ? -300.0f : 300.0f, f, z, 300, 300, 300);
         m.WholeSprite().RotationParent[0] = static_cast<float>(RandomInt(180));
         PaletteColour(m, palette, 1);
         // A complex is wider than the floor's view: it stays drawn longer on both sides.
@@ -352,14 +363,16 @@ void GenerateLoopMaze(TGameState& GameState, TGameLevelConfiguration& Config) {
                     TSceneryMesh& bend = Place(GameState, "Scenery90deg", x + 65, y, z, 20, 20, 20);
                     Turn(bend, 180, 90, 0);
                     Grey(bend);
-                    TSceneryMesh& pillar = Place(GameState, "SceneryLink", x + 32.5f, y - 2030, z, 40, 40, 2000);
+                    TSceneryMesh& pillar =
+                        Place(GameState, "SceneryLink", x + 32.5f, y - 2030, z, 40, 40, 2000);
                     Turn(pillar, 180, 90, 0);
                     Grey(pillar);
                 } else if (cell.BendLeft != 0) {
                     TSceneryMesh& bend = Place(GameState, "Scenery90deg", x - 67.5f, y, z, 20, 20, 20);
                     Turn(bend, 0, 90, 0);
                     Grey(bend);
-                    TSceneryMesh& pillar = Place(GameState, "SceneryLink", x - 35.5f, y - 2030, z, 40, 40, 2000);
+                    TSceneryMesh& pillar =
+                        Place(GameState, "SceneryLink", x - 35.5f, y - 2030, z, 40, 40, 2000);
                     Turn(pillar, 180, 90, 0);
                     Grey(pillar);
                 }

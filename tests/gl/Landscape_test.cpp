@@ -22,7 +22,8 @@ const std::string Bin = MIRVOLAN_BINARY_DIR;
 class LandscapeTest : public testsupport::PaintFixture {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(Bin + "/Meshes/sprites.txt")) GTEST_SKIP() << "the data folder has not been built";
+        if (!std::filesystem::exists(Bin + "/Meshes/sprites.txt"))
+            GTEST_SKIP() << "the data folder has not been built";
         Width = 512;
         Height = 384;
         PaintFixture::SetUp();
@@ -32,8 +33,8 @@ protected:
     void LoadGameSprites() {
         platform::TIniFile list(Bin + "/Textures/Game/Textures.ini");
         for (const std::string& s : list.SectionNames())
-            World().Textures->LoadTexture(s, list.ReadString(s, "texture", ""), list.ReadString(s, "alpha", ""), 0,
-                                          30);
+            World().Textures->LoadTexture(s, list.ReadString(s, "texture", ""),
+                                          list.ReadString(s, "alpha", ""), 0, 30);
         World().SpriteDatabase = std::make_unique<TSpriteDatabase>(World().Textures.get());
         World().SpriteDatabase->ModelFolder = Bin + "/Meshes/";
         ASSERT_EQ(World().SpriteDatabase->LoadScript(Bin + "/Meshes/sprites.txt"), 0);
@@ -112,7 +113,8 @@ TEST_F(LandscapeTest, ASpikeIsDrawnOnlyNearTheVisibleFloor) {
     World().Scenery.push_back(std::move(spike));
     // In view either way; drawn while its z lies within 300 beyond the floor's far edge.
     const float far = 606.22f;
-    for (const auto& [shift, drawn] : {std::pair<float, bool>{0, true}, {250 - far - 299, true}, {250 - far - 301, false}}) {
+    for (const auto& [shift, drawn] :
+         {std::pair<float, bool>{0, true}, {250 - far - 299, true}, {250 - far - 301, false}}) {
         PaintAt(0, shift);
         if (drawn)
             EXPECT_GT(LitShare(), 0.01) << shift;

@@ -19,8 +19,8 @@ using testsupport::WorldFixture;
 
 namespace {
 
-const char* const kScenerySprites[] = {"SceneryCrystal", "ScenerySept", "SceneryGeode",
-                                       "SceneryOctoTube", "SceneryGrid", "SceneryLink",
+const char* const kScenerySprites[] = {"SceneryCrystal",      "ScenerySept", "SceneryGeode",
+                                       "SceneryOctoTube",     "SceneryGrid", "SceneryLink",
                                        "Scenerygearcomplex2", "SceneryLoop", "Scenery90deg"};
 
 class TerrainTest : public WorldFixture {
@@ -150,7 +150,9 @@ TEST_F(TerrainTest, TheLevelChoosesTheGeneratorAndLevelZeroBuildsNothing) {
         }
     // Level 1 shows crystals, level 2 spikes, level 10 geodes.
     for (const auto& [level, sprite] : {std::pair<int32_t, std::string>{1, "SCENERYCRYSTAL"},
-                                        {2, "spike"}, {10, "SCENERYGEODE"}, {11, "SCENERYCRYSTAL"}}) {
+                                        {2, "spike"},
+                                        {10, "SCENERYGEODE"},
+                                        {11, "SCENERYCRYSTAL"}}) {
         Config.Level = level;
         GenerateScenery(*World, Config);
         const auto counts = SpriteCounts();
@@ -205,7 +207,8 @@ TEST_F(TerrainTest, SpikesStandOnTheFloorWithTheirTipsBelowThePlayPlane) {
         EXPECT_GE(spike.Apex.y, -50);
         EXPECT_LE(spike.Apex.y, -21);
         EXPECT_LE(std::fabs(spike.Apex.x - spike.Position.x), 210);
-        EXPECT_NEAR(std::hypot(spike.FaceNormals[0].x, spike.FaceNormals[0].y, spike.FaceNormals[0].z), 1, 1e-5);
+        EXPECT_NEAR(std::hypot(spike.FaceNormals[0].x, spike.FaceNormals[0].y, spike.FaceNormals[0].z), 1,
+                    1e-5);
         EXPECT_GE(spike.Colour.x + spike.Colour.y + spike.Colour.z, 0.75f);
         EXPECT_FLOAT_EQ(spike.Colour.w, 1);
     }
@@ -299,9 +302,10 @@ TEST_F(TerrainTest, APieceIsDrawnFromJustBeforeTheVisibleFloorToItsMarginBeyond)
         float Z;
         bool Spike, Mesh;
     };
-    for (const Case& c : {Case{nearZ - 99, true, true}, Case{nearZ - 101, false, true}, Case{nearZ - 199, false, true},
-                          Case{nearZ - 201, false, false}, Case{farZ + 299, true, true},
-                          Case{farZ + 301, false, true}, Case{farZ + 401, false, false}}) {
+    for (const Case& c :
+         {Case{nearZ - 99, true, true}, Case{nearZ - 101, false, true}, Case{nearZ - 199, false, true},
+          Case{nearZ - 201, false, false}, Case{farZ + 299, true, true}, Case{farZ + 301, false, true},
+          Case{farZ + 401, false, false}}) {
         EXPECT_EQ(spike.NearFloor(-100, 300), true);
         spike.Position.z = mesh.Position.z = c.Z;
         EXPECT_EQ(spike.NearFloor(-100, 300), c.Spike) << c.Z;
