@@ -62,24 +62,19 @@ TACLocalAttributes& TSceneryMesh::WholeSprite() {
     return scratch_;
 }
 
-namespace {
-
-// True when the box lies wholly outside one plane of the view: nothing of it
-// could reach the picture. ModelView carries the piece's whole transform.
-bool BoxOutsideView(const TMesh& mesh, const std::array<float, 16>& modelView) {
-    std::array<float, 16> projection{};
-    glGetFloatv(GL_PROJECTION_MATRIX, projection.data());
+bool BoxOutsideView(const std::array<float, 3>& Lo, const std::array<float, 3>& Hi,
+                    const std::array<float, 16>& ModelView, const std::array<float, 16>& Projection) {
     uint32_t outsideAll = 0x3f;
     for (int32_t corner = 0; corner < 8 && outsideAll != 0; ++corner) {
-        const float p[4] = {corner & 1 ? mesh.MaxX : mesh.MinX, corner & 2 ? mesh.MaxY : mesh.MinY,
-                            corner & 4 ? mesh.MaxZ : mesh.MinZ, 1};
+        const float p[3] = {corner & 1 ? Hi[0] : Lo[0], corner & 2 ? Hi[1] : Lo[1],
+                            corner & 4 ? Hi[2] : Lo[2]};
         float eye[4], clip[4];
         for (int r = 0; r < 4; ++r)
             eye[r] =
-                modelView[r] * p[0] + modelView[4 + r] * p[1] + modelView[8 + r] * p[2] + modelView[12 + r];
+                ModelView[r] * p[0] + ModelView[4 + r] * p[1] + ModelView[8 + r] * p[2] + ModelView[12 + r];
         for (int r = 0; r < 4; ++r)
-            clip[r] = projection[r] * eye[0] + projection[4 + r] * eye[1] + projection[8 + r] * eye[2] +
-                      projection[12 + r] * eye[3];
+            clip[r] = Projection[r] * eye[0] + Projection[4 + r] * eye[1] + Projection[8 + r] * eye[2] +
+                      Projection[12 + r] * eye[3];
         const float w = clip[3];
         const uint32_t outside = (clip[0] < -w ? 1u : 0u) | (clip[0] > w ? 2u : 0u) |
                                  (clip[1] < -w ? 4u : 0u) | (clip[1] > w ? 8u : 0u) |
@@ -88,8 +83,6 @@ bool BoxOutsideView(const TMesh& mesh, const std::array<float, 16>& modelView) {
     }
     return outsideAll != 0;
 }
-
-} // namespace
 
 void TSceneryMesh::Draw() {
     if (!NearFloor(NearMargin, FarMargin)) return;
@@ -100,9 +93,14 @@ void TSceneryMesh::Draw() {
     // the drawer its calls. A piece whose script poses its parts may leave the
     // model's box, so only unposed pieces are passed over.
     const TSpritePrototype* prototype = Sprite->Prototype;
-    if (prototype && prototype->Behaviours.empty() && Sprite->Mesh->MinX <= Sprite->Mesh->MaxX &&
-        BoxOutsideView(*Sprite->Mesh, ModelMatrix))
-        return;
+    const TMesh& mesh = *Sprite->Mesh;
+    if (prototype && prototype->Behaviours.empty() && mesh.MinX <= mesh.MaxX) {
+        std::array<float, 16> projection{};
+        glGetFloatv(GL_PROJECTION_MATRIX, projection.data());
+        if (BoxOutsideView({mesh.MinX, mesh.MinY, mesh.MinZ}, {mesh.MaxX, mesh.MaxY, mesh.MaxZ}, ModelMatrix,
+                           projection))
+            return;
+    }
     glColorMaterial(GL_FRONT, GL_DIFFUSE);
     Sprite->Mesh->Draw(1, &Material, Sprite->Attributes);
 }

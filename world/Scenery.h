@@ -7,6 +7,12 @@
 
 #include <array>
 
+// True when the box Lo..Hi, carried by ModelView and Projection (column
+// order), lies wholly outside one plane of the view volume, so that nothing
+// inside it can reach the picture. A box across a plane counts as inside.
+bool BoxOutsideView(const std::array<float, 3>& Lo, const std::array<float, 3>& Hi,
+                    const std::array<float, 16>& ModelView, const std::array<float, 16>& Projection);
+
 class TBasicSceneryObject : public TBasicOBject {
 public:
     using TBasicOBject::TBasicOBject;
