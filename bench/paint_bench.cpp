@@ -1,8 +1,10 @@
 // The paint pass of a playing frame at 1024 x 768: the sky, the view set-up and
 // N lit two-part models of 128 triangles each, every one drawn through its
-// object's Draw with the lighting and enable state saved around it. Needs a
-// display (the test run's Xvfb); without one nothing is registered. The game
-// starts from a scratch folder with the build's font, which it cannot start without.
+// object's Draw with the lighting and enable state saved around it; and the
+// densest landscape, the sept field, with the game's own data. Needs a
+// display (the test run's Xvfb); without one nothing is registered. The model
+// benchmark starts the game from a scratch folder with the build's font, which
+// it cannot start without; the landscape one from the build's data folder.
 #include "assets/ACUtility.h"
 #include "frame/DispMode.h"
 #include "platform/LogSink.h"
@@ -10,7 +12,10 @@
 #include "platform/Window.h"
 #include "shell/Main.h"
 #include "sprites/SpriteScripter.h"
+#include "platform/Random.h"
 #include "world/Objects.h"
+#include "world/Terrain.h"
+#include "world/typedefs.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -142,6 +147,61 @@ void PaintModels(benchmark::State& state) {
     platform::SetLogSink(nullptr);
 }
 
+// The sept field's ten thousand pieces and more under the play view, the
+// camera flying along the level; the pieces near the visible floor are drawn.
+void PaintSeptField(benchmark::State& state) {
+    platform::TMemoryLogSink log;
+    platform::SetLogSink(&log);
+    platform::TRecordingNotifier notices;
+    platform::SetNotifier(&notices);
+    Shell() = TShellGlobals{};
+    Shell().ExitProgram = [] {};
+    std::unique_ptr<platform::IGameWindow> window = platform::CreateSdlWindow();
+    TDotDispModeDlg choices;
+    choices.DisplayMode = 2;
+    choices.ScreenWidth = 1024;
+    choices.ScreenHeight = 768;
+    choices.DisableSound = true;
+    {
+        std::unique_ptr<TGameForm> form;
+        try {
+            form = std::make_unique<TGameForm>(*window, choices, std::string(MIRVOLAN_BINARY_DIR) + "/");
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
+        }
+        if (form && log.FatalCount() > 0) {
+            state.SkipWithError("the game could not start from the build's data folder");
+            form.reset();
+        }
+        if (form) {
+            TGameState& world = *form->GameState;
+            TGameLevelConfiguration& config = *world.Config;
+            config.Level = 7;
+            config.LevelLength = 7000;
+            platform::Rng().SetSeed(7);
+            GenerateSeptField(world, config);
+            world.CameraPitch = -60;
+            world.CameraYaw = 180;
+            world.State = Playing;
+            float z = 1000;
+            for (auto _ : state) {
+                world.CameraPos = {0, 100, z};
+                world.ComputeViewVolume(world.CameraPos, world.CameraPitch);
+                form->FormPaint();
+                z = z < 5000 ? z + 2 : 1000;
+            }
+            state.counters["fps"] =
+                benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+            state.counters["pieces"] = static_cast<double>(world.Scenery.size());
+            world.ClearScenery();
+        }
+    }
+    window.reset();
+    Shell() = TShellGlobals{};
+    platform::SetNotifier(nullptr);
+    platform::SetLogSink(nullptr);
+}
+
 // Registered only where a window can be opened.
 const bool registered = [] {
     const char* display = std::getenv("DISPLAY");
@@ -157,6 +217,9 @@ const bool registered = [] {
         ->Arg(256)
         ->Arg(1024)
         ->Arg(4000)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("PaintSeptField", PaintSeptField)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
     return true;

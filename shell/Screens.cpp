@@ -6,29 +6,43 @@ void TGameForm::Decode() {
 }
 
 void TGameForm::DrawTitleScreen() {
-    // The title screen arrives with the attract and menu screens; until then the frame shows the sky.
+    // The title screen arrives with the attract and menu screens; until then the frame
+    // shows the landscape.
+    RenderScenery();
 }
 
 void TGameForm::DrawLogoLeaving() {
-    // The leaving logo arrives with the attract and menu screens; until then the frame shows the sky.
+    // The leaving logo arrives with the attract and menu screens; until then the frame
+    // shows the landscape.
+    RenderScenery();
 }
 
 void TGameForm::DrawTextScroller() {
-    // The text scroller arrives with the attract and menu screens; until then the frame shows the sky.
+    // The text scroller arrives with the attract and menu screens; until then the frame
+    // shows the landscape.
+    RenderScenery();
 }
 
 void TGameForm::DrawKeyScreen() {
-    // The key screen arrives with the attract and menu screens; until then the frame shows the sky.
+    // The key screen arrives with the attract and menu screens; until then the frame
+    // shows the landscape.
+    RenderScenery();
 }
 
 void TGameForm::DrawNewGameScreen() {
-    // The new-game screen arrives with the attract and menu screens; until then the frame shows the sky.
+    // The new-game screen arrives with the attract and menu screens; until then the frame
+    // shows the landscape.
+    RenderScenery();
 }
 
 void TGameForm::DrawGameOverScreen() {
-    // The game-over screen arrives with the attract and menu screens; until then the frame shows the sky.
+    // The game-over screen arrives with the attract and menu screens; until then the frame
+    // shows the landscape.
+    RenderScenery();
 }
 
 void TGameForm::DrawDifficultyMenu() {
-    // The difficulty menu arrives with the attract and menu screens; until then the frame shows the sky.
+    // The difficulty menu arrives with the attract and menu screens; until then the frame
+    // shows the landscape.
+    RenderScenery();
 }
