@@ -2,11 +2,13 @@
 #include "tests/support/WorldFixture.h"
 
 #include "assets/TextureManager.h"
+#include "platform/Audio.h"
 #include "sound/SoundMixer.h"
 #include "tests/sound/WaveImages.h"
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include <cmath>
 
@@ -325,6 +327,27 @@ TEST_F(GameStateTest, WithoutAnAudioDeviceTheMixerStaysClosedAndTheGameGoesOn) {
     EXPECT_FLOAT_EQ(World->SoundLength(&sound), 1.0f) << "the ambient timers still get the lengths";
     World.reset();
     EXPECT_EQ(Log.CountAtLevel(1) + Log.CountAtLevel(2), 0) << "no device is not reported";
+}
+
+TEST_F(GameStateTest, PlaySoundReachesTheMixerAndAnswersZeroWhenEveryVoiceIsBusy) {
+    auto device = std::make_unique<platform::TFakeAudioDevice>();
+    platform::TFakeAudioDevice* fake = device.get();
+    World->Mixer = std::make_unique<TSoundMixer>(22050, std::move(device));
+    ASSERT_TRUE(World->Mixer->IsOpen());
+    TGameSound sound;
+    sound.Data = soundtest::Mono16(22050, std::vector<int16_t>(22050, 300));
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(World->PlaySound(&sound, 0), 0) << "play " << i;
+    EXPECT_FLOAT_EQ(World->SoundLength(&sound), 1.0f);
+    // Three blocks on, the eight voices that were free are heard together.
+    for (int i = 0; i < 4; ++i) {
+        uint32_t mixed = World->Mixer->BlocksMixed();
+        ASSERT_TRUE(fake->WaitQueued(2));
+        ASSERT_TRUE(fake->FinishBlock());
+        while (World->Mixer->BlocksMixed() == mixed) std::this_thread::yield();
+    }
+    ASSERT_EQ(fake->Output.size(), 4u * 2800);
+    EXPECT_EQ(fake->Output[3 * 2800], 8 * 300 / 3);
+    World->Mixer.reset();
 }
 
 TEST_F(GameStateTest, PrecacheSoundsCachesEveryWavFileInAnyCase) {
