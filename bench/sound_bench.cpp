@@ -66,11 +66,10 @@ void MixEightVoices(benchmark::State& state) {
         MixVoices(voices, active, block.data(), frames);
         benchmark::DoNotOptimize(block.data());
     }
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double blockSeconds = static_cast<double>(frames) / rate;
-    // Elapsed time over the playing time mixed, in per cent of one core.
-    state.counters["core_percent"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * blockSeconds / 100,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // The time spent mixing over the playing time mixed, in per cent of one core.
+    state.counters["core_percent"] = 100 * elapsed / (static_cast<double>(state.iterations()) * blockSeconds);
 }
 BENCHMARK(MixEightVoices)->Arg(11025)->Arg(22050)->Arg(44100);
 

@@ -45,11 +45,10 @@ public:
     }
     bool WaitMixed(uint32_t count) {
         auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (Mixer->BlocksMixed() < count)
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            else
-                std::this_thread::sleep_for(std::chrono::microseconds(50));
+        while (Mixer->BlocksMixed() < count) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        }
         return true;
     }
     int32_t Frames() const { return static_cast<int32_t>(Device->Output.size() / 2); }
