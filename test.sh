@@ -55,6 +55,21 @@ LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite build-asan build-asan/ctest.log || status=1
 
+echo "== the sound tests under ThreadSanitizer (a build of just those)"
+tsan_result="not run"
+if cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRVOLAN_TSAN=ON -DMIRVOLAN_BENCH=OFF >/dev/null &&
+   cmake --build build-tsan --target mirvolan_sound_tests; then
+  if TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 timeout -k 5 300 \
+       build-tsan/tests/sound/mirvolan_sound_tests >build-tsan/sound_tests.log 2>&1; then
+    tsan_result="ok, $(grep -E '^\[  PASSED  \]' build-tsan/sound_tests.log)"
+  else
+    tsan_result="FAILED"; tail -60 build-tsan/sound_tests.log; status=1
+  fi
+else
+  tsan_result="build failed"; status=1
+fi
+echo "sound tests under TSan: $tsan_result"
+
 echo "== fuzz targets, ${FUZZ_SECONDS}s each"
 if configure_and_build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRVOLAN_FUZZ=ON -DMIRVOLAN_TESTS=OFF \
      -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14; then
@@ -85,5 +100,6 @@ fi
 echo "== summary"
 echo "plain build:     $(grep -E 'tests passed|tests failed' build/ctest.log | tail -1)"
 echo "with sanitizers: $(grep -E 'tests passed|tests failed' build-asan/ctest.log | tail -1)"
+echo "sound under TSan: $tsan_result"
 grep -E 'tests passed|tests failed' build-asan/ctest.log | tail -1
 exit $status

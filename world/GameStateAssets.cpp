@@ -96,6 +96,11 @@ TGameSound* TGameState::GetSound(const std::string& Name) {
     auto sound = std::make_unique<TGameSound>();
     sound->Name = key;
     if (!platform::ReadWholeFile(path, sound->Data)) return nullptr;
+    // Kept all the same, so the file is read and reported once; the mixer
+    // refuses to play it.
+    TWaveFormat format;
+    std::string problem = ReadWaveFormat(sound->Data.data(), sound->Data.size(), format);
+    if (!problem.empty()) LoggerWin().Log("Sound \"" + key + "\" cannot be played: " + problem, 1);
     SoundCache.push_back(std::move(sound));
     return SoundCache.back().get();
 }

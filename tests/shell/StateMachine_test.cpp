@@ -88,7 +88,7 @@ TEST_F(StateMachineTest, StartsInTheAttractSetUpWithTheGameCamera) {
     EXPECT_TRUE(window.IsOpen());
     EXPECT_EQ(World().CameraPitch, -60);
     EXPECT_EQ(World().CameraHeight, 100);
-    EXPECT_EQ(World().Mixer, nullptr);
+    EXPECT_NE(World().Mixer, nullptr) << "sound is on unless the dialog turns it off";
     Frame(10);
     EXPECT_EQ(State(), Title) << "the set-up passes to the title in the same frame";
     EXPECT_EQ(window.Swaps, 1);

@@ -2,6 +2,8 @@
 // as they are, pictures the texture manager and the font loader accept, and a
 // texture list that names what the game looks up. The tools must also write
 // the same bytes on every run.
+#include "sound/WaveFormat.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -143,6 +145,8 @@ TEST(GeneratedSounds, EveryNamedSoundIsPcmTheMixerPlaysAsItIs) {
         // The mixer reads only the low half of the rate and resamples by whole
         // ratios, so only these rates keep their pitch at 11025, 22050 and 44100.
         EXPECT_TRUE(rate == 11025 || rate == 22050 || rate == 44100) << rate;
+        TWaveFormat format;
+        EXPECT_EQ(ReadWaveFormat(d.data(), d.size(), format), "") << "the mixer's own reader takes it";
         const uint32_t align = channels * bits / 8;
         EXPECT_EQ(U16(d, 32), align);
         EXPECT_EQ(U32(d, 28), rate * align);

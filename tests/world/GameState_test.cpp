@@ -2,10 +2,13 @@
 #include "tests/support/WorldFixture.h"
 
 #include "assets/TextureManager.h"
+#include "platform/Audio.h"
 #include "sound/SoundMixer.h"
+#include "tests/sound/WaveImages.h"
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include <cmath>
 
@@ -289,6 +292,62 @@ TEST_F(GameStateTest, PlaySoundWithoutMixerIsSilentAndWithOneAnswersZero) {
     EXPECT_EQ(World->PlaySound(nullptr, 0), -1);
     EXPECT_EQ(m->Plays, 1);
     EXPECT_EQ(World->SoundLength(&sound), 3);
+}
+
+TEST_F(GameStateTest, ASoundTheMixerCannotPlayIsCachedWithOneWarningNamingIt) {
+    std::filesystem::create_directories(BaseFolder + "sounds");
+    soundtest::TWaveSpec deep = soundtest::Format(1, 22050, 24);
+    deep.Samples.assign(30, 0);
+    testsupport::WriteBytes(BaseFolder + "sounds/Deep.wav", soundtest::WaveImage(deep));
+    testsupport::WriteBytes(BaseFolder + "sounds/Pop.wav", soundtest::Mono16(22050, {100, -100}));
+    EXPECT_EQ(World->PrecacheSounds(), 0);
+    ASSERT_NE(World->GetSound("deep"), nullptr) << "kept, so the file is read and reported once";
+    ASSERT_NE(World->GetSound("pop"), nullptr);
+    std::vector<std::string> warnings;
+    for (const auto& line : Log.Lines)
+        if (line.Level == 1) warnings.push_back(line.Text);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], "Sound \"DEEP\" cannot be played: 24 bits per sample, not 8 or 16");
+}
+
+TEST_F(GameStateTest, WithoutAnAudioDeviceTheMixerStaysClosedAndTheGameGoesOn) {
+    const char* old = std::getenv("SDL_AUDIODRIVER");
+    std::string saved = old ? old : "";
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    World.reset();
+    World = std::make_unique<TGameState>(BaseFolder, 44100);
+    if (old) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else unsetenv("SDL_AUDIODRIVER");
+    ASSERT_NE(World->Mixer, nullptr) << "a mixer, closed";
+    EXPECT_FALSE(World->Mixer->IsOpen());
+    TGameSound sound;
+    std::vector<int16_t> second(22050, 0);
+    sound.Data = soundtest::Mono16(22050, second);
+    EXPECT_EQ(World->PlaySound(&sound, 0), 0);
+    EXPECT_FLOAT_EQ(World->SoundLength(&sound), 1.0f) << "the ambient timers still get the lengths";
+    World.reset();
+    EXPECT_EQ(Log.CountAtLevel(1) + Log.CountAtLevel(2), 0) << "no device is not reported";
+}
+
+TEST_F(GameStateTest, PlaySoundReachesTheMixerAndAnswersZeroWhenEveryVoiceIsBusy) {
+    auto device = std::make_unique<platform::TFakeAudioDevice>();
+    platform::TFakeAudioDevice* fake = device.get();
+    World->Mixer = std::make_unique<TSoundMixer>(22050, std::move(device));
+    ASSERT_TRUE(World->Mixer->IsOpen());
+    TGameSound sound;
+    sound.Data = soundtest::Mono16(22050, std::vector<int16_t>(22050, 300));
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(World->PlaySound(&sound, 0), 0) << "play " << i;
+    EXPECT_FLOAT_EQ(World->SoundLength(&sound), 1.0f);
+    // Three blocks on, the eight voices that were free are heard together.
+    for (int i = 0; i < 4; ++i) {
+        uint32_t mixed = World->Mixer->BlocksMixed();
+        ASSERT_TRUE(fake->WaitQueued(2));
+        ASSERT_TRUE(fake->FinishBlock());
+        while (World->Mixer->BlocksMixed() == mixed) std::this_thread::yield();
+    }
+    ASSERT_EQ(fake->Output.size(), 4u * 2800);
+    EXPECT_EQ(fake->Output[3 * 2800], 8 * 300 / 3);
+    World->Mixer.reset();
 }
 
 TEST_F(GameStateTest, PrecacheSoundsCachesEveryWavFileInAnyCase) {
