@@ -1,6 +1,8 @@
 #pragma once
-// The game shell's fixed texts.
+// The game shell's fixed texts, and the scroller's story and credits.
 #include <array>
+#include <cstddef>
+#include <cstdint>
 
 inline constexpr std::array<const char*, 8> ActionNames = {
     "Forwards", "Backwards", "Left", "Right", "Primary Fire", "Secondary Fire", "Tertiary Fire", "Payload Select"};
@@ -15,3 +17,14 @@ inline constexpr std::array<const char*, 7> TitleLines = {"Instructions",
                                                            "Use Keyboard or Joystick",
                                                            "Press F1 to view or change keyboard controls",
                                                            "Press Escape to exit"};
+
+// The settings keys of the eight actions in the section "Keys", in KeyBindings order.
+inline constexpr std::array<const char*, 8> KeySettingNames = {
+    "Forwards", "Backwards", "Left", "Right", "PrimaryFire", "SecondaryFire", "TertiaryFire", "PayloadSelect"};
+
+// The scroller's text as the build stores it (made from tools/scroller/Scroller.txt):
+// every line ends in a carriage return; the scroller keeps at most ScrollerLineLimit lines.
+extern const uint8_t* const ScrollerBlock;
+extern const size_t ScrollerBlockSize;
+inline constexpr size_t ScrollerStartOffset = 0;
+inline constexpr int32_t ScrollerLineLimit = 113;
