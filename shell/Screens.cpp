@@ -52,21 +52,27 @@ void TGameForm::TextLine(const std::string& Line, float X, float Y, float Size, 
 
 float TGameForm::RefreshPeriods() const { return FrameTime * static_cast<float>(Refresh()); }
 
-void TGameForm::Decode() {
-    ScrollLines.assign(static_cast<size_t>(ScrollerLineLimit), std::string());
+int32_t DecodeScrollLines(const uint8_t* Block, size_t Size, size_t Start, int32_t Limit,
+                          std::vector<std::string>& Lines) {
+    Lines.assign(static_cast<size_t>(std::max(Limit, 0)), std::string());
     std::string line;
     int32_t j = 0;
-    for (size_t i = ScrollerStartOffset; i < ScrollerBlockSize && j < ScrollerLineLimit; ++i) {
-        const char c = static_cast<char>(ScrollerBlock[i]);
+    for (size_t i = Start; i < Size && j < Limit; ++i) {
+        const char c = static_cast<char>(Block[i]);
         if (c == '\r') {
-            ScrollLines[static_cast<size_t>(j)] = line;
+            Lines[static_cast<size_t>(j)] = line;
             line.clear();
             ++j;
         } else {
             line += c;
         }
     }
-    ScrollLineCount = j;
+    return j;
+}
+
+void TGameForm::Decode() {
+    ScrollLineCount = DecodeScrollLines(ScrollerBlock, ScrollerBlockSize, ScrollerStartOffset, ScrollerLineLimit,
+                                        ScrollLines);
 }
 
 namespace {

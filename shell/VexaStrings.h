@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 inline constexpr std::array<const char*, 8> ActionNames = {
     "Forwards", "Backwards", "Left", "Right", "Primary Fire", "Secondary Fire", "Tertiary Fire", "Payload Select"};
@@ -28,3 +30,10 @@ extern const uint8_t* const ScrollerBlock;
 extern const size_t ScrollerBlockSize;
 inline constexpr size_t ScrollerStartOffset = 0;
 inline constexpr int32_t ScrollerLineLimit = 113;
+
+// Splits a stored block into the scroller's lines from Start on: a carriage
+// return ends a line, every other byte (a line feed too) belongs to it, and
+// text after the last carriage return makes no line. Lines gets Limit entries;
+// answers how many of them are lines, at most Limit.
+int32_t DecodeScrollLines(const uint8_t* Block, size_t Size, size_t Start, int32_t Limit,
+                          std::vector<std::string>& Lines);
