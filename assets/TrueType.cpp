@@ -112,6 +112,8 @@ void TTrueTypeFontRenderer::DrawTextQuad(const TTextTexture& Texture, const TTex
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    // The colour runs from the lower edge to the upper one whatever shading the caller left.
+    glShadeModel(GL_SMOOTH);
     const float u = static_cast<float>(Texture.TextWidth) / static_cast<float>(Texture.TexWidth);
     const float v = static_cast<float>(Texture.TextHeight) / static_cast<float>(Texture.TexHeight);
     glBegin(GL_QUADS);

@@ -92,8 +92,10 @@ void TGameForm::RenderInventory() {
             if (!shown) continue;
             glPushMatrix();
             shown->Position = {x + 5 * static_cast<float>(i) + 2.5f, itemY, -1};
-            // Only a sprite with a model has a whole-sprite entry to scale.
-            if (shown->Sprite && !shown->Sprite->Attributes.empty()) shown->Sprite->Attributes[0].Scale = {2, 2, 2};
+            // Only a sprite with a model has a whole-sprite entry to scale; one
+            // without is drawn as it is.
+            if (shown->Sprite && shown->Sprite->Mesh && !shown->Sprite->Attributes.empty())
+                shown->Sprite->Attributes[0].Scale = {2, 2, 2};
             shown->Draw();
             glPopMatrix();
         }

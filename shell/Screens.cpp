@@ -70,6 +70,11 @@ int32_t DecodeScrollLines(const uint8_t* Block, size_t Size, size_t Start, int32
     return j;
 }
 
+std::string TitleFireLine(const std::string& Primary, const std::string& Secondary) {
+    if (Primary == Secondary) return "1) Press fire (" + Primary + ") to start";
+    return "1) Press fire (" + Primary + " or " + Secondary + ") to start";
+}
+
 void TGameForm::Decode() {
     ScrollLineCount = DecodeScrollLines(ScrollerBlock, ScrollerBlockSize, ScrollerStartOffset, ScrollerLineLimit,
                                         ScrollLines);
@@ -148,10 +153,9 @@ void TGameForm::DrawTitleScreen() {
 
     if (elapsed > 2000) {
         TextState();
-        const std::string p = GetKeyName(shell.KeyBindings[4]), s = GetKeyName(shell.KeyBindings[5]);
         std::array<std::string, 7> lines;
         std::copy(TitleLines.begin(), TitleLines.end(), lines.begin());
-        lines[1] = p == s ? "1) Press fire (" + p + ") to start" : "1) Press fire (" + p + " or " + s + ") to start";
+        lines[1] = TitleFireLine(GetKeyName(shell.KeyBindings[4]), GetKeyName(shell.KeyBindings[5]));
         float y = logoY - o.Height / 15;
         for (const std::string& line : lines) {
             TextLine(line, 0, y, o.Height / 20, true, Yellow, Red);

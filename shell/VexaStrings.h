@@ -37,3 +37,6 @@ inline constexpr int32_t ScrollerLineLimit = 113;
 // answers how many of them are lines, at most Limit.
 int32_t DecodeScrollLines(const uint8_t* Block, size_t Size, size_t Start, int32_t Limit,
                           std::vector<std::string>& Lines);
+
+// The title's line 1 for the names of the keys bound to primary and secondary fire.
+std::string TitleFireLine(const std::string& Primary, const std::string& Secondary);

@@ -57,6 +57,11 @@ TEST_F(DecodeTest, EachAttractCycleReplacesTheLines) {
     EXPECT_EQ(Form->ScrollLines[0], "THE MIRVOLAN WAR");
 }
 
+TEST(TitleLine, NamesBothFireKeysOrTheOneTheyShare) {
+    EXPECT_EQ(TitleFireLine("Ctrl key", "Ctrl key"), "1) Press fire (Ctrl key) to start");
+    EXPECT_EQ(TitleFireLine("A", "Ctrl key"), "1) Press fire (A or Ctrl key) to start");
+}
+
 TEST(TextQuad, WidthFollowsTheLinesShapeCentredOrFromItsStart) {
     TTextTexture t;
     t.TextWidth = 300;
