@@ -21,9 +21,11 @@ namespace {
 constexpr int32_t VkEnter = 13, VkPause = 19, VkEscape = 27, VkSpace = 32, VkF1 = 112, VkF2 = 113, VkF10 = 121;
 constexpr const char* KeysSection = "Keys";
 
-// Held, or pressed since the key state was last asked for: releasing the key
-// itself counts.
-bool Held(int32_t vk) { return platform::Keys().GetAsyncKeyState(vk) != 0; }
+// Held down, or the key being released. The key state's "pressed since last
+// asked" bit is not used: nothing asks for F1 or F2 on the other screens, so a
+// press there long ago would still count, and Escape on the difficulty menu
+// would open the key screen.
+bool Held(int32_t vk, int32_t released) { return released == vk || platform::Keys().IsDown(vk); }
 
 std::string SettingsPath() {
     const std::string& file = Shell().SettingsFile;
@@ -109,11 +111,11 @@ void TGameForm::FormKeyUp(int32_t Key) {
     case Title:
     case LogoLeaving:
     case TextScroller:
-        if (Held(VkF1)) {
+        if (Held(VkF1, Key)) {
             shell.Redefining = 0;
             shell.RedefineRow = -1;
             g.SetState(KeyScreen);
-        } else if (Held(VkF2)) {
+        } else if (Held(VkF2, Key)) {
             BringStatusWindowToFront();
         }
         break;
@@ -146,7 +148,7 @@ void TGameForm::FormKeyUp(int32_t Key) {
             g.SetState(Paused);
             g.ShowMessage("PAUSED", 1, 3, 2);
             g.PlaySound(shell.KeypressSound, 0);
-        } else if (Held(VkF2)) {
+        } else if (Held(VkF2, Key)) {
             BringStatusWindowToFront();
         } else if (Key == VkF10) {
             SideSwingStep();

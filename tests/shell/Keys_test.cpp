@@ -30,11 +30,13 @@ protected:
         platform::Keys().SetKey(vk, false);
         Form->FormKeyUp(vk);
     }
-    // Any key released while F1 (or F2) was pressed since the last look.
+    // Any key released while F1 (or F2) is held down.
     void ReleaseWith(int32_t held, int32_t vk) {
         platform::Keys().SetKey(held, true);
-        platform::Keys().SetKey(held, false);
+        if (vk != held) platform::Keys().SetKey(vk, true);
+        platform::Keys().SetKey(vk, false);
         Form->FormKeyUp(vk);
+        platform::Keys().SetKey(held, false);
     }
     // A new game form, as a restart of the program makes one.
     void Restart() {
@@ -93,6 +95,21 @@ TEST_F(KeysTest, KeyReleasesActByGameState) {
     }
 }
 
+TEST_F(KeysTest, AnF1PressedLongAgoDoesNotOpenTheKeyScreen) {
+    // F1 on the key screen restores the defaults; back on the title (Escape
+    // from the difficulty menu, say) another key's release must not count it.
+    ReleaseWith(VkF1, VkF1);
+    ASSERT_EQ(State(), KeyScreen);
+    Release(VkF1);
+    Release(VkEscape);
+    Frame(10);
+    ASSERT_EQ(State(), Title);
+    Release(VkEscape);
+    EXPECT_EQ(State(), Title);
+    Release(VkF2);
+    EXPECT_EQ(State(), Title);
+}
+
 TEST_F(KeysTest, PauseAndResumeShowTheirMessageWithAClick) {
     StartPlayingHere();
     Release(VkPause);
@@ -118,6 +135,7 @@ TEST_F(KeysTest, F2BringsTheStatusWindowToTheFrontOnTheTitleAndInPlay) {
     // F1 is tested first: with both, the key screen opens instead.
     platform::Keys().SetKey(VkF2, true);
     ReleaseWith(VkF1, 65);
+    platform::Keys().SetKey(VkF2, false);
     EXPECT_EQ(State(), KeyScreen);
     EXPECT_EQ(fronts(), 1);
 
