@@ -79,11 +79,11 @@ void TTrueTypeFontRenderer::RenderText(int32_t Height, const std::string& Text) 
     }
 }
 
-void TTrueTypeFontRenderer::QuadSpan(const TTextTexture& Texture, bool Centred, float X, float Size, float& X0,
-                                     float& X1) {
-    const float width =
-        Texture.TextHeight > 0 ? static_cast<float>(Texture.TextWidth) / static_cast<float>(Texture.TextHeight) * Size
-                               : 0.0f;
+void TTrueTypeFontRenderer::QuadSpan(const TTextTexture& Texture, bool Centred, float X, float Size,
+                                     float& X0, float& X1) {
+    const float width = Texture.TextHeight > 0 ? static_cast<float>(Texture.TextWidth) /
+                                                     static_cast<float>(Texture.TextHeight) * Size
+                                               : 0.0f;
     if (Centred) {
         X0 = X - width / 2;
         X1 = X + width / 2;
@@ -100,8 +100,8 @@ void TTrueTypeFontRenderer::DrawText(bool Centred, const TTextColour& ColourA, f
     DrawTextQuad(*textTexture_, ColourA, x0, x1, Y, Y + Size, ColourB);
 }
 
-void TTrueTypeFontRenderer::DrawTextQuad(const TTextTexture& Texture, const TTextColour& ColourA, float X0, float X1,
-                                         float Y0, float Y1, const TTextColour& ColourB) {
+void TTrueTypeFontRenderer::DrawTextQuad(const TTextTexture& Texture, const TTextColour& ColourA, float X0,
+                                         float X1, float Y0, float Y1, const TTextColour& ColourB) {
     glBindTexture(GL_TEXTURE_2D, Texture.GLTexture);
     glEnable(GL_TEXTURE_2D);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);

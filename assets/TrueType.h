@@ -38,11 +38,13 @@ public:
     void RenderText(int32_t Height, const std::string& Text);
     // Draws the last rendered line Size units high with its lower edge at Y,
     // centred on X or starting at X; ColourA tints the lower edge, ColourB the upper.
-    void DrawText(bool Centred, const TTextColour& ColourA, float X, float Y, float Size, const TTextColour& ColourB);
-    void DrawTextQuad(const TTextTexture& Texture, const TTextColour& ColourA, float X0, float X1, float Y0, float Y1,
-                      const TTextColour& ColourB);
+    void DrawText(bool Centred, const TTextColour& ColourA, float X, float Y, float Size,
+                  const TTextColour& ColourB);
+    void DrawTextQuad(const TTextTexture& Texture, const TTextColour& ColourA, float X0, float X1, float Y0,
+                      float Y1, const TTextColour& ColourB);
     // The quad's x extent for DrawText's arguments.
-    static void QuadSpan(const TTextTexture& Texture, bool Centred, float X, float Size, float& X0, float& X1);
+    static void QuadSpan(const TTextTexture& Texture, bool Centred, float X, float Size, float& X0,
+                         float& X1);
 
     const TTextTexture& TextTexture() const { return *textTexture_; }
     const platform::TTextFace& Font() const { return *font_; }

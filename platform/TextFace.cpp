@@ -72,9 +72,13 @@ TTextFace::TTextFace(const std::string& family) : impl_(std::make_unique<Impl>()
 
 TTextFace::~TTextFace() = default;
 
-bool TTextFace::Loaded() const { return impl_->face != nullptr; }
+bool TTextFace::Loaded() const {
+    return impl_->face != nullptr;
+}
 
-void TTextFace::SetHeight(int32_t cellHeight) { height_ = std::max(cellHeight, 1); }
+void TTextFace::SetHeight(int32_t cellHeight) {
+    height_ = std::max(cellHeight, 1);
+}
 
 namespace {
 

@@ -20,7 +20,9 @@ struct TRgba {
 constexpr TRgba Outline{1, 1, 1, 0.5f}, Red{1, 0, 0, 0.5f}, Yellow{1, 1, 0, 0.5f}, Blue{0, 0, 1, 0.5f},
     PaleBlue{0.5f, 0.5f, 1, 0.5f}, DarkGreen{0, 0.75f, 0, 0.5f}, ScoreGreen{0, 1, 0, 0.5f};
 
-void Colour(const TRgba& c) { glColor4f(c.r, c.g, c.b, c.a); }
+void Colour(const TRgba& c) {
+    glColor4f(c.r, c.g, c.b, c.a);
+}
 
 void BarOutline(float l, float r, float b, float t) {
     glBegin(GL_LINES);
@@ -101,8 +103,8 @@ void TGameForm::RenderShieldBar(float Left, float Right, float Bottom, float Top
 
     const platform::ILogSink& log = LoggerWin();
     if (log.WarningCount() > 0 || log.FatalCount() > 0) {
-        TextLine("Game Warnings Generated [" + std::to_string(log.WarningCount()) + "] - Press F2 to view", l, b - 2.5f,
-                 2, false, {1, 0.5f, 0, 1}, {1, 0, 0, 1});
+        TextLine("Game Warnings Generated [" + std::to_string(log.WarningCount()) + "] - Press F2 to view", l,
+                 b - 2.5f, 2, false, {1, 0.5f, 0, 1}, {1, 0, 0, 1});
         // The text's blending is not the overlay's.
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     }

@@ -18,14 +18,17 @@
 
 namespace {
 
-constexpr int32_t VkEnter = 13, VkPause = 19, VkEscape = 27, VkSpace = 32, VkF1 = 112, VkF2 = 113, VkF10 = 121;
+constexpr int32_t VkEnter = 13, VkPause = 19, VkEscape = 27, VkSpace = 32, VkF1 = 112, VkF2 = 113,
+                  VkF10 = 121;
 constexpr const char* KeysSection = "Keys";
 
 // Held down, or the key being released. The key state's "pressed since last
 // asked" bit is not used: nothing asks for F1 or F2 on the other screens, so a
 // press there long ago would still count, and Escape on the difficulty menu
 // would open the key screen.
-bool Held(int32_t vk, int32_t released) { return released == vk || platform::Keys().IsDown(vk); }
+bool Held(int32_t vk, int32_t released) {
+    return released == vk || platform::Keys().IsDown(vk);
+}
 
 std::string SettingsPath() {
     const std::string& file = Shell().SettingsFile;
@@ -41,7 +44,9 @@ void BringStatusWindowToFront() {
 
 } // namespace
 
-std::string TGameForm::GetKeyName(int32_t KeyCode) const { return KeyCodeName(KeyCode); }
+std::string TGameForm::GetKeyName(int32_t KeyCode) const {
+    return KeyCodeName(KeyCode);
+}
 
 void TGameForm::ReadKeyBindings() {
     TShellGlobals& shell = Shell();
@@ -78,10 +83,17 @@ void TGameForm::WriteKeyBindings() {
 
 void TGameForm::SideSwingStep() {
     switch (SideSwing) {
-    case 0: SideSwing = 10; break;
-    case 10: SideSwing = 30; break;
-    case 30: SideSwing = 0; break;
-    default: break;
+    case 0:
+        SideSwing = 10;
+        break;
+    case 10:
+        SideSwing = 30;
+        break;
+    case 30:
+        SideSwing = 0;
+        break;
+    default:
+        break;
     }
 }
 
@@ -96,10 +108,17 @@ void TGameForm::FormKeyPress(char Key) {
     switch (GameState->State) {
     case KeyScreen:
     case NewGameScreen:
-    case GameOver: break;
-    case Playing: GameState->SetState(GameOverSetup); break;
-    case DifficultyChoice: GameState->SetState(AttractSetup); break;
-    default: FormClose(); break;
+    case GameOver:
+        break;
+    case Playing:
+        GameState->SetState(GameOverSetup);
+        break;
+    case DifficultyChoice:
+        GameState->SetState(AttractSetup);
+        break;
+    default:
+        FormClose();
+        break;
     }
 }
 
@@ -165,7 +184,8 @@ void TGameForm::FormKeyUp(int32_t Key) {
     case DifficultyChoice:
         if (Key == VkEnter) NewGame();
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

@@ -135,8 +135,8 @@ public:
     // The TrueType text renderer, made by the first screen that needs it.
     TTrueTypeFontRenderer& Text();
     // One line of TrueType text: rendered at height 64, drawn Size units high.
-    void TextLine(const std::string& Line, float X, float Y, float Size, bool Centred, const TTextColour& Lower,
-                  const TTextColour& Upper);
+    void TextLine(const std::string& Line, float X, float Y, float Size, bool Centred,
+                  const TTextColour& Lower, const TTextColour& Upper);
     // How many refresh periods the last frame took: the per-frame steps sized
     // by the refresh rate are scaled by it, so that they keep their speed
     // whatever the frame rate. A refresh rate of 0 (unknown) counts as 60.

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr float Cell = 5;        // one item's place, and the item row's height
+constexpr float Cell = 5; // one item's place, and the item row's height
 constexpr float LabelHeight = 2.5f;
 
 } // namespace
@@ -24,7 +24,9 @@ float TGameForm::BayWidth() const {
     return n > 5 ? Cell * static_cast<float>(n) : Cell * 5;
 }
 
-float TGameForm::BayTravel() const { return Overlay.Height / 20 + BayWidth(); }
+float TGameForm::BayTravel() const {
+    return Overlay.Height / 20 + BayWidth();
+}
 
 bool TGameForm::AdvanceBay() {
     if (BayState == 0) return false;
@@ -57,7 +59,9 @@ bool TGameForm::AdvanceBay() {
         BayOffset += step;
         if (BayOffset > travel) BayState = 0;
         break;
-    default: BayState = 0; break;
+    default:
+        BayState = 0;
+        break;
     }
     return true;
 }

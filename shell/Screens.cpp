@@ -20,7 +20,9 @@ constexpr TTextColour Yellow{1, 1, 0, 1}, Red{1, 0, 0, 1}, Green{0, 1, 0, 1}, Or
 
 // Milliseconds since the screen began, as an unsigned difference so that the
 // tick count's wrap does no harm.
-float Elapsed(uint32_t start) { return static_cast<float>(static_cast<uint32_t>(platform::Clock().TickCount() - start)); }
+float Elapsed(uint32_t start) {
+    return static_cast<float>(static_cast<uint32_t>(platform::Clock().TickCount() - start));
+}
 
 void TextState() {
     glEnable(GL_TEXTURE_2D);
@@ -50,7 +52,9 @@ void TGameForm::TextLine(const std::string& Line, float X, float Y, float Size, 
     text.DrawText(Centred, Lower, X, Y, Size, Upper);
 }
 
-float TGameForm::RefreshPeriods() const { return FrameTime * static_cast<float>(Refresh()); }
+float TGameForm::RefreshPeriods() const {
+    return FrameTime * static_cast<float>(Refresh());
+}
 
 int32_t DecodeScrollLines(const uint8_t* Block, size_t Size, size_t Start, int32_t Limit,
                           std::vector<std::string>& Lines) {
@@ -76,8 +80,8 @@ std::string TitleFireLine(const std::string& Primary, const std::string& Seconda
 }
 
 void TGameForm::Decode() {
-    ScrollLineCount = DecodeScrollLines(ScrollerBlock, ScrollerBlockSize, ScrollerStartOffset, ScrollerLineLimit,
-                                        ScrollLines);
+    ScrollLineCount = DecodeScrollLines(ScrollerBlock, ScrollerBlockSize, ScrollerStartOffset,
+                                        ScrollerLineLimit, ScrollLines);
 }
 
 namespace {
@@ -95,7 +99,8 @@ void OverlayPreamble(TGameForm& form) {
 // A picture quad of the named texture, Width x Height with its lower-left
 // corner at (X, Y, Z). A texture the list lacks draws nothing.
 void PictureQuad(TGameForm& form, const char* name, float X, float Y, float Z, float Width, float Height) {
-    const TGameTexture* texture = form.GameState->Textures ? form.GameState->Textures->FindTexture(name) : nullptr;
+    const TGameTexture* texture =
+        form.GameState->Textures ? form.GameState->Textures->FindTexture(name) : nullptr;
     if (!texture || texture->GLTexture == 0) return;
     glEnable(GL_TEXTURE_2D);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
@@ -124,9 +129,8 @@ void LogoQuad(TGameForm& form, float Y, float Z) {
 }
 
 // The logo flying out: it falls from its resting place while it comes toward the viewer.
-void LogoLeavingAt(TGameForm& form, float elapsed) {
+void LeavingLogo(TGameForm& form, float elapsed) {
     const TOverlayRect& o = form.Overlay;
-    form.DrawHud(16 * elapsed / 2000, false);
     LogoQuad(form, (o.Top - o.Height / 3) - (elapsed / 1000) * o.Height / 2, 200 * elapsed / 1000);
 }
 
@@ -167,7 +171,10 @@ void TGameForm::DrawTitleScreen() {
 
 void TGameForm::DrawLogoLeaving() {
     OverlayPreamble(*this);
-    LogoLeavingAt(*this, Elapsed(StateStartTick));
+    const float elapsed = Elapsed(StateStartTick);
+    // The HUD block rises out of the window as the logo leaves.
+    DrawHud(16 * elapsed / 2000, false);
+    LeavingLogo(*this, elapsed);
 }
 
 void TGameForm::DrawTextScroller() {
@@ -214,9 +221,8 @@ void TGameForm::DrawKeyScreen() {
     TextLine("Camera Movement", -o.Width / 4, y, lh, false, Yellow, Red);
     TextLine("F10", 0, y, lh, false, Yellow, Red);
     y -= 2 * lh;
-    for (const char* line :
-         {"Press Space to redefine the keys", "Press F1 to restore default key settings",
-          "Press Escape to save settings and exit"}) {
+    for (const char* line : {"Press Space to redefine the keys", "Press F1 to restore default key settings",
+                             "Press Escape to save settings and exit"}) {
         TextLine(line, 0, y, lh, true, Yellow, Red);
         y -= lh;
     }
@@ -231,7 +237,7 @@ void TGameForm::DrawNewGameScreen() {
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
     OverlayPreamble(*this);
     DrawHud(0, false);
-    LogoLeavingAt(*this, elapsed);
+    LeavingLogo(*this, elapsed);
 }
 
 void TGameForm::DrawGameOverScreen() {
@@ -273,7 +279,8 @@ void TGameForm::DrawDifficultyMenu() {
         y -= lh;
     }
     y -= 2 * lh;
-    for (const char* line : {"Use up and down to choose", "Then press fire to start", "Press Escape to for main menu"}) {
+    for (const char* line :
+         {"Use up and down to choose", "Then press fire to start", "Press Escape to for main menu"}) {
         TextLine(line, 0, y, lh, true, Yellow, Red);
         y -= lh;
     }

@@ -22,7 +22,8 @@ inline constexpr std::array<const char*, 7> TitleLines = {"Instructions",
 
 // The settings keys of the eight actions in the section "Keys", in KeyBindings order.
 inline constexpr std::array<const char*, 8> KeySettingNames = {
-    "Forwards", "Backwards", "Left", "Right", "PrimaryFire", "SecondaryFire", "TertiaryFire", "PayloadSelect"};
+    "Forwards",    "Backwards",     "Left",         "Right",
+    "PrimaryFire", "SecondaryFire", "TertiaryFire", "PayloadSelect"};
 
 // The scroller's text as the build stores it (made from tools/scroller/Scroller.txt):
 // every line ends in a carriage return; the scroller keeps at most ScrollerLineLimit lines.

@@ -56,8 +56,12 @@ protected:
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glEnable(GL_BLEND);
     }
-    int32_t PixelX(float x) const { return static_cast<int32_t>((x - Form->Overlay.Left) / Form->Overlay.Width * Width); }
-    int32_t PixelY(float y) const { return static_cast<int32_t>((Form->Overlay.Top - y) / Form->Overlay.Height * Height); }
+    int32_t PixelX(float x) const {
+        return static_cast<int32_t>((x - Form->Overlay.Left) / Form->Overlay.Width * Width);
+    }
+    int32_t PixelY(float y) const {
+        return static_cast<int32_t>((Form->Overlay.Top - y) / Form->Overlay.Height * Height);
+    }
     std::array<uint8_t, 3> At(float x, float y) { return PixelAt(PixelX(x), PixelY(y)); }
     // The mean colour of an overlay rectangle.
     std::array<double, 3> Mean(float x0, float y0, float x1, float y1) {
@@ -69,7 +73,8 @@ protected:
     bool LineNear(float x, float y, int r, int g, int b) {
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx)
-                if (testsupport::ColourNear(PixelAt(PixelX(x) + dx, PixelY(y) + dy), r, g, b, 40)) return true;
+                if (testsupport::ColourNear(PixelAt(PixelX(x) + dx, PixelY(y) + dy), r, g, b, 40))
+                    return true;
         return false;
     }
 };
@@ -214,7 +219,8 @@ TEST_F(ScreensTest, TheScrollerLaysItsLinesOnThePlayPlane) {
     const auto lower = MeanColour(0, Height / 2, Width, Height);
     EXPECT_GT(lower[0], 5);
     EXPECT_GT(lower[0], 4 * lower[2]) << "orange and red";
-    EXPECT_LT(Brightness(MeanColour(0, 0, Width, Height / 4)), 1) << "the later lines are still behind the camera";
+    EXPECT_LT(Brightness(MeanColour(0, 0, Width, Height / 4)), 1)
+        << "the later lines are still behind the camera";
 }
 
 TEST_F(ScreensTest, KeyScreenMarksTheRowBeingRedefined) {
@@ -311,7 +317,7 @@ TEST_F(HudTest, TheShieldBarFillsByTheShipsShields) {
         int r, g, b;           // the fill's colour at inside, give or take
     };
     const Case cases[] = {
-        {25, 0.1f, 0.35f, 128, 26, 0},  {75, 0.55f, 0.85f, 128, 122, 0}, {100, 0.95f, 2, 13, 128, 0},
+        {25, 0.1f, 0.35f, 128, 26, 0},   {75, 0.55f, 0.85f, 128, 122, 0}, {100, 0.95f, 2, 13, 128, 0},
         {150, 0.25f, 0.6f, 32, 32, 128}, {250, 0.95f, 2, 125, 125, 128},  {-5, 2, 0.05f, 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -352,7 +358,8 @@ TEST_F(HudTest, LivesShowTheShipsInReserveAndTheBlinkingLastOne) {
     const TOverlayRect& o = Form->Overlay;
     auto marker = [&](int i) {
         const float left = OverlayRectFor(Width, Height).Left;
-        const float x = left + (OverlayRectFor(Width, Height).Width) * (1 / 25.0f + 1 / 6.0f) + 2 + 2.5f * i + 1;
+        const float x =
+            left + (OverlayRectFor(Width, Height).Width) * (1 / 25.0f + 1 / 6.0f) + 2 + 2.5f * i + 1;
         return At(x, 44);
     };
     (void)o;

@@ -14,7 +14,8 @@ using testsupport::RecordingMixer;
 
 namespace {
 
-constexpr int32_t VkEnter = 13, VkPause = 19, VkEscape = 27, VkSpace = 32, VkF1 = 112, VkF2 = 113, VkF10 = 121;
+constexpr int32_t VkEnter = 13, VkPause = 19, VkEscape = 27, VkSpace = 32, VkF1 = 112, VkF2 = 113,
+                  VkF10 = 121;
 
 class KeysTest : public testsupport::GameFormFixture {
 protected:
@@ -61,12 +62,12 @@ TEST_F(KeysTest, KeyReleasesActByGameState) {
         {Title, VkF1, 65, KeyScreen},
         {LogoLeaving, VkF1, VkF1, KeyScreen},
         {TextScroller, VkF1, 66, KeyScreen},
-        {Title, 0, VkF1 + 1, Title},       // F2 released, but F1 not pressed
+        {Title, 0, VkF1 + 1, Title}, // F2 released, but F1 not pressed
         {Title, 0, 65, Title},
         {KeyScreen, 0, VkEscape, AttractSetup},
         {KeyScreen, 0, VkPause, KeyScreen},
         {Playing, 0, VkPause, Paused},
-        {Playing, 0, VkEscape, Playing},   // Escape acts when pressed, not released
+        {Playing, 0, VkEscape, Playing}, // Escape acts when pressed, not released
         {Paused, 0, VkPause, Playing},
         {Paused, 0, VkEnter, Paused},
         {FireHeld, 0, VkEnter, NewGameScreen},
@@ -151,11 +152,21 @@ TEST_F(KeysTest, EscapeAndWireframeOnCharacterPresses) {
         uint8_t state;
         uint8_t after; // 255: the window closes
     };
-    const Case cases[] = {{Loading, 255},          {AttractSetup, 255},  {Title, 255},
-                          {LogoLeaving, 255},      {TextScroller, 255},  {KeyScreen, KeyScreen},
-                          {NewGameScreen, NewGameScreen}, {Playing, GameOverSetup}, {RespawnWait, 255},
-                          {ShipDestroyed, 255},    {GameOverSetup, 255}, {GameOver, GameOver},
-                          {Paused, 255},           {FireHeld, 255},      {DifficultyChoice, AttractSetup}};
+    const Case cases[] = {{Loading, 255},
+                          {AttractSetup, 255},
+                          {Title, 255},
+                          {LogoLeaving, 255},
+                          {TextScroller, 255},
+                          {KeyScreen, KeyScreen},
+                          {NewGameScreen, NewGameScreen},
+                          {Playing, GameOverSetup},
+                          {RespawnWait, 255},
+                          {ShipDestroyed, 255},
+                          {GameOverSetup, 255},
+                          {GameOver, GameOver},
+                          {Paused, 255},
+                          {FireHeld, 255},
+                          {DifficultyChoice, AttractSetup}};
     for (const Case& c : cases) {
         if (!Form->GameState) Restart();
         World().SetState(c.state);

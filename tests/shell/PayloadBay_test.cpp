@@ -31,7 +31,8 @@ TEST_F(PayloadBayTest, PanelWidthHoldsFiveCellsOrEveryItem) {
     const std::pair<int, float> cases[] = {{0, 25}, {3, 25}, {5, 25}, {6, 30}, {7, 35}};
     for (const auto& [items, width] : cases) {
         Ship().ClearInventory();
-        for (int i = 0; i < items; ++i) Ship().Inventory.push_back(std::make_unique<TInventoryItem>(18, 8, 1));
+        for (int i = 0; i < items; ++i)
+            Ship().Inventory.push_back(std::make_unique<TInventoryItem>(18, 8, 1));
         EXPECT_FLOAT_EQ(Form->BayWidth(), width) << items;
         EXPECT_FLOAT_EQ(Form->BayTravel(), width + 5) << items;
     }
@@ -69,7 +70,8 @@ TEST_F(PayloadBayTest, StepsFollowTheFrameTimeAndAnUnknownRefreshCountsAsSixty) 
         float frameTime;
         int frames;
     };
-    const Case cases[] = {{60, 1.0f / 60, 30}, {60, 1.0f / 30, 15}, {0, 1.0f / 60, 30}, {85, 1.0f / 300, 150}};
+    const Case cases[] = {
+        {60, 1.0f / 60, 30}, {60, 1.0f / 30, 15}, {0, 1.0f / 60, 30}, {85, 1.0f / 300, 150}};
     for (const Case& c : cases) {
         Form->RefreshRate = c.refresh;
         Form->FrameTime = c.frameTime;

@@ -42,7 +42,8 @@ TEST(ScrollLines, TheGamesTextIsTheScrollerFile) {
     for (std::string line; std::getline(f, line);) expected.push_back(line);
     ASSERT_GT(expected.size(), 20u);
     std::vector<std::string> lines;
-    const int32_t n = DecodeScrollLines(ScrollerBlock, ScrollerBlockSize, ScrollerStartOffset, ScrollerLineLimit, lines);
+    const int32_t n =
+        DecodeScrollLines(ScrollerBlock, ScrollerBlockSize, ScrollerStartOffset, ScrollerLineLimit, lines);
     ASSERT_EQ(n, static_cast<int32_t>(expected.size()));
     for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(lines[i], expected[i]) << i;
 }
