@@ -3,6 +3,7 @@
 #include "platform/TextFace.h"
 
 #include <GL/gl.h>
+#include <algorithm>
 #include <vector>
 
 TTrueTypeFontRenderer::TTrueTypeFontRenderer() {
@@ -38,6 +39,13 @@ void TTrueTypeFontRenderer::RenderText(int32_t Height, const std::string& Text) 
     platform::TBitmap32& bmp = *bitmap_;
     font_->SetHeight(Height);
     font_->Extent(Text, tex.TextWidth, tex.TextHeight);
+    // A line beyond the largest texture the driver takes is cut at its edge
+    // rather than lost with a failed upload.
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    if (largest < 1024) largest = 1024;
+    tex.TextWidth = std::min(tex.TextWidth, static_cast<int32_t>(largest) - 2);
+    tex.TextHeight = std::min(tex.TextHeight, static_cast<int32_t>(largest));
 
     // The upload writes two black columns right of the text, so the texture
     // must hold TextWidth + 2 columns, not just TextWidth.
@@ -47,8 +55,9 @@ void TTrueTypeFontRenderer::RenderText(int32_t Height, const std::string& Text) 
     bmp.GrowTo(w, h);
 
     const int32_t top = bmp.Height - tex.TextHeight;
-    bmp.FillRect(tex.TextWidth, top, tex.TextWidth + 2, bmp.Height, 0);
     font_->Draw(bmp, 0, top, Text);
+    // After the text, so that a line cut at the texture's edge leaves them black too.
+    bmp.FillRect(tex.TextWidth, top, tex.TextWidth + 2, bmp.Height, 0);
     // Glyph pixels become opaque; the black around them stays clear.
     for (int32_t y = top; y < bmp.Height; ++y) {
         uint32_t* row = bmp.Row(y);

@@ -155,6 +155,15 @@ TEST_F(ScreensTest, ALineJustUnderThePowerOfTwoGrowsTheTextureForItsBlackColumns
     EXPECT_EQ(text.FullUploads, full);
     EXPECT_EQ(text.TextTexture().TexWidth, 2048);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+
+    // A line wider than the largest texture is cut at its edge, not lost.
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    const std::string huge(static_cast<size_t>(largest / 40), 'm');
+    text.RenderText(64, huge);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    EXPECT_EQ(text.TextTexture().TextWidth, largest - 2);
+    EXPECT_EQ(text.TextTexture().TexWidth, largest);
 }
 
 TEST_F(ScreensTest, TitleFirstFrameHasTheLogoAboveTheWindowAndNothingElse) {
