@@ -253,7 +253,7 @@ void TGameForm::PlayInput(float dt) {
             shell.PayloadKeyLatch = 1;
             g.PlaySound(shell.KeypressSound, 0);
         } else if ((BayState == 2 || BayState == 3) && shell.PayloadKeyLatch == 0) {
-            BayShownAt = static_cast<float>(platform::Clock().TickCount());
+            BayShownAt = platform::Clock().TickCount();
             BayShowTime = 1000;
             shell.PayloadKeyLatch = 1;
             // An empty bay has nothing to select: the bay stays up, silent.

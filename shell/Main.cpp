@@ -2,6 +2,7 @@
 
 #include "assets/FontManager.h"
 #include "assets/TextureManager.h"
+#include "assets/TrueType.h"
 #include "frame/DispMode.h"
 #include "frame/DotUtils.h"
 #include "frame/Logger.h"
@@ -36,6 +37,7 @@ uint32_t Ticks() { return platform::Clock().TickCount(); }
 TGameForm::TGameForm(platform::IGameWindow& window, const TDotDispModeDlg& dialog, const std::string& basePath)
     : TDotForm(window) {
     Wireframe = 0;
+    RefreshRate = dialog.RefreshRate;
     SetupDisplay(dialog);
     InitialiseGame(dialog, basePath.empty() ? platform::ProgramFolder() : basePath);
     InitialiseForm();
@@ -165,6 +167,7 @@ void TGameForm::InitialiseForm() {
     GameState->CameraYaw = 180;
     GameState->CameraHeight = 100;
     platform::Rng().Randomize();
+    ReadKeyBindings();
     Shell().Difficulty = 1;
     InitFrameTimer();
     StartFrameTimer();
@@ -196,6 +199,7 @@ void TGameForm::AppEventsIdle(bool& Done) {
     Done = false;
     float dt = FrameTimerElapsed() / 1000.0f;
     StartFrameTimer();
+    FrameTime = dt;
     // A run that changes the state is followed at once by a run of the new
     // state, so that chains such as 14 to 8 complete within the frame. Each
     // change is made once a frame, though: a stall long enough for one step to

@@ -22,6 +22,8 @@ class TGameLevelConfiguration;
 class TGameSound;
 class TGameState;
 class TSpritePrototype;
+class TTrueTypeFontRenderer;
+using TTextColour = std::array<float, 4>;
 
 // The game shell's module variables: one of each for the whole program.
 struct TShellGlobals {
@@ -44,6 +46,9 @@ struct TShellGlobals {
     float FpsAccumulator = 0;
     int32_t FpsFrameCount = 0;
     std::unique_ptr<TFontLoader> FontOwner;
+    // The settings file the section "Keys" lives in; empty for the program's
+    // own (platform::SettingsFilePath). Tests point it elsewhere.
+    std::string SettingsFile;
     // Ends the program after a fatal start-up error; tests replace it.
     std::function<void()> ExitProgram;
 };
@@ -106,11 +111,37 @@ public:
     // The head-up display block, raised by Offset overlay units; the bosses'
     // shield bar stands in for the score when BossBar is set.
     void DrawHud(float Offset, bool BossBar);
+    void RenderShieldBar(float Left, float Right, float Bottom, float Top);
+    void RenderBossBar(float Left, float Right, float Bottom, float Top);
+    void RenderLives(float Left, float Right, float Bottom, float Top);
+    void RenderScore(float Left, float Right, float Bottom, float Top);
     // The Payload Bay panel with its slide; only while there is a ship.
     void RenderInventory();
+    // One step of the bay's slide; answers whether the bay is to be drawn.
+    bool AdvanceBay();
+    // The bay's width and its distance from hidden to shown, for the ship's inventory.
+    float BayWidth() const;
+    float BayTravel() const;
     void FormKeyUp(int32_t Key);
     void FormKeyPress(char Key);
     void FormClose();
+    std::string GetKeyName(int32_t KeyCode) const;
+    // The section "Keys" of the settings file: read at start-up (defaults on
+    // any trouble), written when the key screen is left.
+    void ReadKeyBindings();
+    void WriteKeyBindings();
+    void SideSwingStep();
+
+    // The TrueType text renderer, made by the first screen that needs it.
+    TTrueTypeFontRenderer& Text();
+    // One line of TrueType text: rendered at height 64, drawn Size units high.
+    void TextLine(const std::string& Line, float X, float Y, float Size, bool Centred,
+                  const TTextColour& Lower, const TTextColour& Upper);
+    // How many refresh periods the last frame took: the per-frame steps sized
+    // by the refresh rate are scaled by it, so that they keep their speed
+    // whatever the frame rate. A refresh rate of 0 (unknown) counts as 60.
+    float RefreshPeriods() const;
+    int32_t Refresh() const { return RefreshRate > 0 ? RefreshRate : 60; }
 
     // Window events.
     void OnKeyUp(int32_t vk) override { FormKeyUp(vk); }
@@ -138,9 +169,16 @@ public:
     int32_t SideSwing = 0;
     uint8_t BayState = 0;
     float BayOffset = 0;
-    float BayShownAt = 0;
-    float BayShowTime = 0;
+    // A tick count and a span in milliseconds; compared as an unsigned difference.
+    uint32_t BayShownAt = 0;
+    uint32_t BayShowTime = 0;
+    std::vector<std::string> ScrollLines;
     int32_t ScrollLineCount = 0;
+    std::unique_ptr<TTrueTypeFontRenderer> TextRenderer;
+    // The settings dialog's refresh rate in Hz (0 when unknown).
+    int32_t RefreshRate = 60;
+    // The time step of the frame being painted, in seconds.
+    float FrameTime = 0;
     // Filled by SetupOverlayView for the screens and the head-up display.
     TOverlayRect Overlay;
     std::unique_ptr<TGameLevelConfiguration> Config;

@@ -102,12 +102,15 @@ TEST_F(StateMachineTest, AttractSequenceRunsWithItsTimings) {
         uint8_t from, to;
         double seconds;
     };
-    const double scroll = (8.0 * form->ScrollLineCount + World().VisibleHeight + 10) / 5 + 1;
-    const Step steps[] = {{Title, LogoLeaving, 15.0}, {LogoLeaving, TextScroller, 2.0}, {TextScroller, Title, scroll}};
+    // The scroller's lines are decoded as the title ends; it lasts until they have all passed.
+    auto scroll = [&] { return (8.0 * form->ScrollLineCount + World().VisibleHeight + 10) / 5 + 1; };
+    const Step steps[] = {{Title, LogoLeaving, 15.0}, {LogoLeaving, TextScroller, 2.0}, {TextScroller, Title, 0}};
     for (const Step& s : steps) {
         ASSERT_EQ(State(), s.from);
-        double t = SecondsUntilStateLeaves(100, 120);
-        EXPECT_NEAR(t, s.seconds, 0.21) << "state " << int(s.from);
+        const double expected = s.from == TextScroller ? scroll() : s.seconds;
+        if (s.from == TextScroller) EXPECT_GT(form->ScrollLineCount, 20);
+        double t = SecondsUntilStateLeaves(100, 300);
+        EXPECT_NEAR(t, expected, 0.21) << "state " << int(s.from);
         EXPECT_EQ(State(), s.to) << "after state " << int(s.from) << " (the scroller's end goes through 2)";
     }
 }
