@@ -298,13 +298,12 @@ void TGameForm::PlayFrame(float dt) {
     if (g.BlinkTimer < 0) g.BlinkTimer = 0;
 }
 
-void TGameForm::StateMachine(float dt) {
+// The attract sequence: the title over a flown-through backdrop, the logo
+// leaving, the text scroller, and round again.
+void TGameForm::AttractFrame(float dt) {
     TGameState& g = *GameState;
     TShellGlobals& shell = Shell();
-    g.ComputeViewVolume(g.CameraPos, g.CameraPitch);
     switch (g.State) {
-    case Loading:
-    case Constructed: break;
     case AttractSetup:
         Config->Level = 1;
         Config->LevelLength = 10000;
@@ -355,21 +354,15 @@ void TGameForm::StateMachine(float dt) {
         }
         AmbientNoises(dt);
         break;
-    case KeyScreen:
-        AttractCamera(dt);
-        ProcessKeyboard(dt);
-        break;
-    case NewGameScreen:
-        Config->Level = 0;
-        AttractCamera(dt);
-        g.CameraHeight = 100;
-        if (static_cast<uint32_t>(Ticks() - StateStartTick) > 2000) {
-            g.SetState(NextLevel);
-            if (g.Ship) g.Ship->ClearInventory();
-            g.CollectPowerUp(18);
-        }
-        break;
-    case Playing: PlayFrame(dt); break;
+    default: break;
+    }
+}
+
+// The ship lost: the world runs on while the destroyed ship's explosion plays,
+// then waits to respawn the ship at its anchor or ends the game.
+void TGameForm::LossFrame(float dt) {
+    TGameState& g = *GameState;
+    switch (g.State) {
     case RespawnWait:
         if (!g.Ship || g.Ship->Lives <= 0) {
             g.SetState(GameOverSetup);
@@ -408,6 +401,56 @@ void TGameForm::StateMachine(float dt) {
         g.DetectCollisions(dt);
         g.RemoveDeadObjects(dt);
         break;
+    default: break;
+    }
+}
+
+// The next level's scenery and events, and the ship cruising into it.
+void TGameForm::StartNextLevel() {
+    TGameState& g = *GameState;
+    Config->LevelLength = 7000;
+    Config->Level += 1;
+    GenerateLevel(*Config);
+    g.SetState(Playing);
+    if (g.Ship) {
+        g.Ship->CruiseVelocity = {0, 0, 50};
+        g.Ship->Velocity = {0, 0, 50};
+    }
+    g.ShowMessage("LEVEL " + std::to_string(Config->Level), 1, 3, 2);
+    g.SetFlashColours({0, 1, 0, 0.5f}, {1, 1, 0, 0.5f});
+    g.BlinkTimer = 5;
+    PrimaryHeld = SecondaryHeld = TertiaryHeld = 0;
+    BayState = 1;
+}
+
+void TGameForm::StateMachine(float dt) {
+    TGameState& g = *GameState;
+    TShellGlobals& shell = Shell();
+    g.ComputeViewVolume(g.CameraPos, g.CameraPitch);
+    switch (g.State) {
+    case Loading:
+    case Constructed: break;
+    case AttractSetup:
+    case Title:
+    case LogoLeaving:
+    case TextScroller: AttractFrame(dt); break;
+    case KeyScreen:
+        AttractCamera(dt);
+        ProcessKeyboard(dt);
+        break;
+    case NewGameScreen:
+        Config->Level = 0;
+        AttractCamera(dt);
+        g.CameraHeight = 100;
+        if (static_cast<uint32_t>(Ticks() - StateStartTick) > 2000) {
+            g.SetState(NextLevel);
+            if (g.Ship) g.Ship->ClearInventory();
+            g.CollectPowerUp(18);
+        }
+        break;
+    case Playing: PlayFrame(dt); break;
+    case RespawnWait:
+    case ShipDestroyed: LossFrame(dt); break;
     case GameOverSetup:
         StateStartTick = Ticks();
         g.RespawnTimer = 6;
@@ -422,22 +465,7 @@ void TGameForm::StateMachine(float dt) {
         if (g.RespawnTimer <= 0) g.SetState(AttractSetup);
         break;
     case Paused: ProcessKeyboard(dt); break;
-    case NextLevel: {
-        Config->LevelLength = 7000;
-        Config->Level += 1;
-        GenerateLevel(*Config);
-        g.SetState(Playing);
-        if (g.Ship) {
-            g.Ship->CruiseVelocity = {0, 0, 50};
-            g.Ship->Velocity = {0, 0, 50};
-        }
-        g.ShowMessage("LEVEL " + std::to_string(Config->Level), 1, 3, 2);
-        g.SetFlashColours({0, 1, 0, 0.5f}, {1, 1, 0, 0.5f});
-        g.BlinkTimer = 5;
-        PrimaryHeld = SecondaryHeld = TertiaryHeld = 0;
-        BayState = 1;
-        break;
-    }
+    case NextLevel: StartNextLevel(); break;
     case FireHeld:
     case DifficultyChoice:
         AttractCamera(dt);

@@ -164,6 +164,9 @@ private:
     void PlayInput(const TInputCommand& command, float dt);
     void PlayCamera();
     void PlayFrame(float dt);
+    void AttractFrame(float dt);
+    void LossFrame(float dt);
+    void StartNextLevel();
     void LevelEndTest();
     void ShakeStep(float dt);
 
