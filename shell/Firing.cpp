@@ -41,18 +41,13 @@ bool IsDroppedPayload(uint8_t type) {
     return type == 17 || type == 18 || type == 22 || type == 23;
 }
 
-} // namespace
-
-float TGameForm::Fire(uint8_t WeaponType, int32_t Sweep) {
-    TGameState& g = *GameState;
-    if (!g.Ship) return 0;
-    TShip& ship = *g.Ship;
-    TVolley volley(g);
+// The forward cannons; the booster makes their bolts stronger and changes
+// their look.
+float FireCannon(TVolley& volley, TShip& ship, uint8_t WeaponType) {
     const TVector3 p = ship.Position;
-    const float vz = ship.Velocity.z, sx = ship.Size.x, sz = ship.Size.z;
+    const float vz = ship.Velocity.z, sx = ship.Size.x;
     const uint8_t cannonKind = ship.CannonBoost ? 2 : 1;
     const float boost = ship.CannonBoost ? 1.6f : 1.0f;
-
     switch (WeaponType) {
     case 1: { // "Single Cannon"
         const float damage = (ship.FireRate == 1 ? 20.0f : 10.0f) * boost;
@@ -71,6 +66,24 @@ float TGameForm::Fire(uint8_t WeaponType, int32_t Sweep) {
         volley.Sound(ship.DualLaserSound);
         volley.Sound(ship.SingleLaserSound);
         return 80 / ship.FireRate;
+    default: return 0;
+    }
+}
+
+} // namespace
+
+float TGameForm::Fire(uint8_t WeaponType, int32_t Sweep) {
+    TGameState& g = *GameState;
+    if (!g.Ship) return 0;
+    TShip& ship = *g.Ship;
+    TVolley volley(g);
+    const TVector3 p = ship.Position;
+    const float vz = ship.Velocity.z, sz = ship.Size.z;
+
+    switch (WeaponType) {
+    case 1:
+    case 3:
+    case 8: return FireCannon(volley, ship, WeaponType);
     case 12:
     case 13:
     case 14:
