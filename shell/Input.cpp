@@ -218,7 +218,7 @@ void SelectPayload(TGameForm& form, TShip& ship, bool held) {
     if (ship.SelectedPayload >= static_cast<int32_t>(ship.Inventory.size()) || ship.SelectedPayload < 0)
         ship.SelectedPayload = 0;
     ship.SelectedPayloadType = ship.Inventory[static_cast<size_t>(ship.SelectedPayload)]->ItemType;
-    if (ship.SelectedPayloadType == 16) {
+    if (ship.SelectedPayloadType == wtPlasmaCharge) {
         ship.PlasmaCharge = 0;
         ship.PlasmaChargeMax = 500;
     }

@@ -59,10 +59,7 @@ void TGameForm::StartUpSummary() {
 }
 
 void TGameForm::LogError(uint8_t Code) {
-    static const char* const lines[] = {"Error loading Mesh", "Exception loading textures", "Error loading sound",
-                                        "Named texture file cannot be found",
-                                        "Cannot get valid texture handle from OpenGL"};
-    if (Code >= 1 && Code <= 5) LoggerWin().Log(lines[Code - 1], 2);
+    if (const char* line = LoadResultLine(Code)) LoggerWin().Log(line, 2);
 }
 
 TGameForm::~TGameForm() { CloseGame(); }
@@ -116,7 +113,7 @@ void TGameForm::InitialiseGame(const TDotDispModeDlg& dialog, const std::string&
         case FontFileMissing: log.Log("Font file \"" + fontFile + "\" cannot be found", 2); return;
         default: log.Log("Font file \"" + fontFile + "\" has no usable glyph grid", 2); return;
         }
-        if (GameState->LoadTextures() != 0) {
+        if (GameState->LoadTextures() != lrLoaded) {
             log.Log("There have been errors loading the texture images.", 2);
             return;
         }
@@ -124,15 +121,15 @@ void TGameForm::InitialiseGame(const TDotDispModeDlg& dialog, const std::string&
     log.AppendToLine(line, "[DONE]", 0);
 
     line = log.Log("Preloading All Models", 0);
-    if (GameState->LoadSprites()) {
-        LogError(1);
+    if (GameState->LoadSprites() != lrLoaded) {
+        LogError(lrMeshError);
         log.Log("There have been errors loading the sprite script files.", 2);
         return;
     }
     log.AppendToLine(line, "[DONE]", 0);
 
     line = log.Log("Preloading Sounds", 0);
-    if (uint8_t r = GameState->PrecacheSounds()) {
+    if (const TLoadResult r = GameState->PrecacheSounds(); r != lrLoaded) {
         LogError(r);
         log.Log("There have been errors loading the sound effects.", 2);
         return;
@@ -241,7 +238,7 @@ void TGameForm::LevelEndTest() {
     TShip* ship = GameState->Ship;
     // A ship that died on the frame it passed the level end must not carry its
     // death into the next level: the level ends only under a living ship.
-    if (!ship || ship->Dead) return;
+    if (!ship || ship->IsDead()) return;
     if (ship->Anchor.z > Config->LevelLength + 250) GameState->SetState(NextLevel);
 }
 
@@ -425,7 +422,6 @@ void TGameForm::StartNextLevel() {
 
 void TGameForm::StateMachine(float dt) {
     TGameState& g = *GameState;
-    TShellGlobals& shell = Shell();
     g.ComputeViewVolume(g.CameraPos, g.CameraPitch);
     switch (g.State) {
     case Loading:

@@ -11,7 +11,7 @@ namespace {
 constexpr float kKillAmount = 1000000000.0f;
 
 bool Alive(const TBasicSpriteObject& o) {
-    return o.Dead == 0 && o.Collidable == 1;
+    return !o.IsDead() && o.IsCollidable();
 }
 
 // The flare a hit leaves where it did not kill.
@@ -29,7 +29,7 @@ void AddHitGlow(TGameState& world, const TVector3& at, const TVector3& velocity)
 // with a category test would, in the same order.
 class TCategoryIndex {
 public:
-    TCategoryIndex(const TObjectList& list, uint8_t category) : list_(list), category_(category) {}
+    TCategoryIndex(const TObjectList& list, TObjectCategory category) : list_(list), category_(category) {}
 
     // The indexes below count, ascending.
     const std::vector<size_t>& Below(size_t count) {
@@ -42,7 +42,7 @@ public:
 
 private:
     const TObjectList& list_;
-    uint8_t category_;
+    TObjectCategory category_;
     size_t scanned_ = 0;
     size_t end_ = 0;
     std::vector<size_t> found_;
@@ -112,7 +112,7 @@ private:
 // hitting for the rest of that pass: its damage has gone below 10 and may be
 // negative, and passing that on would heal the next target.
 void TGameState::DetectCollisions(float dt) {
-    TCategoryIndex ships(Others, 3), powerUps(Others, 4);
+    TCategoryIndex ships(Others, ocShip), powerUps(Others, ocPowerUp);
 
     // The player's projectiles against the aliens.
     const size_t weaponCount = PlayerWeapons.size();
@@ -122,12 +122,12 @@ void TGameState::DetectCollisions(float dt) {
         auto* weapon = dynamic_cast<TBasicWeapon*>(w);
         if (!weapon) continue;
         const size_t nastyCount = Nasties.size();
-        for (size_t j = 0; j < nastyCount && !weapon->Dead; ++j) {
+        for (size_t j = 0; j < nastyCount && !weapon->IsDead(); ++j) {
             TBasicSpriteObject* n = Nasties[j].get();
             if (!Alive(*n) || !n->Collides(weapon) || !n->TakeDamage(weapon, weapon->Damage)) continue;
             weapon->Damage -= n->GetShields();
             if (weapon->Damage < 10 || weapon->SingleHit == 1) weapon->TakeDamage(n, kKillAmount);
-            if (n->Dead == 1) {
+            if (n->IsDead()) {
                 if (Ship) Ship->Score += 100;
             } else {
                 AddHitGlow(*this, weapon->Position, n->Velocity);
@@ -148,7 +148,7 @@ void TGameState::DetectCollisions(float dt) {
         TVector3 eLo, eHi;
         enemy->CollisionBox(eLo, eHi);
         const auto& meeting = playerBoxes.Meeting(PlayerWeapons.size(), eLo, eHi);
-        for (size_t k = 0; k < meeting.size() && !enemy->Dead; ++k) {
+        for (size_t k = 0; k < meeting.size() && !enemy->IsDead(); ++k) {
             TBasicSpriteObject* p = PlayerWeapons[meeting[k]].get();
             if (!Alive(*p) || !p->Collides(enemy)) continue;
             auto* player = dynamic_cast<TBasicWeapon*>(p);
@@ -167,9 +167,9 @@ void TGameState::DetectCollisions(float dt) {
                         (enemy->Position.z + player->Position.z) / 2},
                        sum);
         }
-        if (enemy->Dead) continue;
+        if (enemy->IsDead()) continue;
         const auto& shipIndexes = ships.Below(Others.size());
-        for (size_t k = 0, end = ships.End(); k < end && !enemy->Dead; ++k) {
+        for (size_t k = 0, end = ships.End(); k < end && !enemy->IsDead(); ++k) {
             TBasicSpriteObject* o = Others[shipIndexes[k]].get();
             if (!Alive(*o)) continue;
             if (o->Collides(enemy) && Ship && Ship->Collides(enemy) && o->TakeDamage(enemy, enemy->Damage))
@@ -212,7 +212,7 @@ void TGameState::RemoveDeadObjects(float dt) {
     for (TObjectList* list : {&PlayerWeapons, &EnemyWeapons, &Nasties, &Others}) {
         for (size_t i = list->size(); i-- > 0;) {
             TBasicSpriteObject* obj = (*list)[i].get();
-            if (obj->Dead != 1) continue;
+            if (!obj->IsDead()) continue;
             if (list == &Others && obj == Ship) {
                 // The ship leaves the world but not the game: it waits to respawn.
                 UnlistedShip.reset(static_cast<TShip*>((*list)[i].release()));

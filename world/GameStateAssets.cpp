@@ -25,13 +25,13 @@ bool EndsWithNoCase(const std::string& s, const std::string& tail) {
 
 } // namespace
 
-bool TGameState::LoadSprites() {
+TLoadResult TGameState::LoadSprites() {
     SpriteDatabase = std::make_unique<TSpriteDatabase>(Textures.get());
     SpriteDatabase->ModelFolder = BasePath + "Meshes\\";
-    return SpriteDatabase->LoadScript(BasePath + "Meshes\\sprites.txt") != 0;
+    return SpriteDatabase->LoadScript(BasePath + "Meshes\\sprites.txt") == 0 ? lrLoaded : lrMeshError;
 }
 
-uint8_t TGameState::LoadTextures() {
+TLoadResult TGameState::LoadTextures() {
     try {
         platform::TIniFile list(BasePath + "Textures\\Game\\Textures.ini");
         for (const std::string& section : list.SectionNames()) {
@@ -42,33 +42,33 @@ uint8_t TGameState::LoadTextures() {
             int32_t threshold = list.ReadInteger(section, "SelfMaskThreshold", 30);
             if (Textures->LoadTexture(name, texture, alpha, selfMasked ? 2 : 0, threshold)) continue;
             if (Textures->LastError < 2) {
-                LoggerWin().Log("Cannot get valid texture handle from OpenGL", 2);
-                return 5;
+                LoggerWin().Log(LoadResultLine(lrNoTextureHandle), 2);
+                return lrNoTextureHandle;
             }
             if (Textures->LastError == 2) {
                 LoggerWin().Log("Texture \"" + texture + "\" cannot be found.", 2);
-                return 4;
+                return lrTextureNotFound;
             }
             // Any other detail is no error the texture list knows; report it
             // as a failure rather than let the start-up go on without the texture.
             LoggerWin().Log("Texture \"" + texture + "\" could not be loaded.", 2);
-            return 5;
+            return lrNoTextureHandle;
         }
     } catch (const std::exception&) {
-        return 2;
+        return lrTextureException;
     }
-    return 0;
+    return lrLoaded;
 }
 
-uint8_t TGameState::PrecacheSounds() {
+TLoadResult TGameState::PrecacheSounds() {
     try {
         for (const std::string& file : platform::ListFiles(BasePath + "sounds"))
             if (EndsWithNoCase(file, ".wav")) GetSound(file);
     } catch (const std::exception&) {
         LoggerWin().Log("Exception during sound precaching", 2);
-        return 3;
+        return lrSoundError;
     }
-    return 0;
+    return lrLoaded;
 }
 
 TGameSound* TGameState::GetSound(const std::string& Name) {

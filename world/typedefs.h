@@ -13,6 +13,39 @@
 
 class TPowerup;
 
+// The weapon a fire input fires: the power-up type code of a weapon. Unscoped
+// with a fixed width, so the codes stored and compared as bytes still mean them.
+enum TWeaponType : uint8_t {
+    wtNone = 0,
+    wtSingleCannon = 1,
+    wtDualCannon = 3,
+    wtHomingMissile1 = 7,
+    wtQuadCannon = 8,
+    wtHomingMissile2 = 9,
+    wtHomingMissile3 = 11,
+    wtThunderbolt1 = 12,
+    wtThunderbolt2 = 13,
+    wtThunderbolt3 = 14,
+    wtThunderbolt4 = 15,
+    wtPlasmaCharge = 16,
+    wtAreaMine = 17,
+    wtNuke = 18,
+    wtAerialBombs = 22,
+    wtHiExAerialBombs = 23,
+    wtRearCannon1 = 27,
+    wtRearCannon2 = 28,
+    wtRearCannon3 = 29,
+};
+
+// Where the game state files an object, and what the collision passes look for.
+enum TObjectCategory : uint8_t {
+    ocOther = 0, // effects and anything else no pass looks at
+    ocAlien = 1,
+    ocWeapon = 2,
+    ocShip = 3,
+    ocPowerUp = 4,
+};
+
 // After a random wave of a class of group g, no wave of group g starts within
 // GroupFactors[g] * 500 z.
 extern const std::array<float, 2> GroupFactors;
