@@ -1,6 +1,7 @@
 #include "frame/Logger.h"
 
 #include "platform/Files.h"
+#include "tests/support/GlobalsGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,7 @@ protected:
     };
     Counts CountsNow() const { return {win->InfoCount(), win->WarningCount(), win->FatalCount()}; }
 
+    testsupport::GlobalsGuard Globals; // puts back the log sink a test installs
     fs::path folder;
     TFakeLogWindow* fake = nullptr;
     std::unique_ptr<TLoggerWin> win;

@@ -13,6 +13,7 @@
 #include "tests/support/GameFolder.h"
 #include "world/Objects.h"
 #include "world/typedefs.h"
+#include "tests/support/GlobalsGuard.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,10 +26,6 @@ namespace {
 class LevelGenTest : public testing::Test {
 protected:
     void SetUp() override {
-        platform::SetLogSink(&log);
-        platform::SetNotifier(&notices);
-        platform::SetClock(&clock);
-        Shell() = TShellGlobals{};
         form = std::make_unique<TGameForm>(window, choices, folder.Path());
         World().SpriteDatabase = std::make_unique<TSpriteDatabase>(nullptr);
         testsupport::AddAlienSprites(*World().SpriteDatabase);
@@ -38,10 +35,6 @@ protected:
     }
     void TearDown() override {
         form.reset();
-        platform::SetClock(nullptr);
-        InitFrameTimer();
-        platform::SetNotifier(nullptr);
-        platform::SetLogSink(nullptr);
     }
     TGameState& World() { return *form->GameState; }
     TSpritePrototype* Sprite(const std::string& name) { return World().SpriteDatabase->FindPrototype(name); }
@@ -70,9 +63,10 @@ protected:
     }
 
     testsupport::GameFolder folder;
-    platform::TMemoryLogSink log;
-    platform::TRecordingNotifier notices;
-    platform::FakeClock clock;
+    testsupport::GlobalsGuard Globals; // before what is built on it, so it restores last
+    platform::TMemoryLogSink& log = Globals.Log;
+    platform::TRecordingNotifier& notices = Globals.Notices;
+    platform::FakeClock& clock = Globals.Clock;
     platform::TNullWindow window;
     TDotDispModeDlg choices;
     std::unique_ptr<TGameForm> form;

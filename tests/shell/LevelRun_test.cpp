@@ -12,6 +12,7 @@
 #include "tests/support/GameFolder.h"
 #include "world/Objects.h"
 #include "world/typedefs.h"
+#include "tests/support/GlobalsGuard.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -21,10 +22,6 @@ namespace {
 class LevelRunTest : public testing::TestWithParam<int32_t> {
 protected:
     void SetUp() override {
-        platform::SetLogSink(&log);
-        platform::SetNotifier(&notices);
-        platform::SetClock(&clock);
-        Shell() = TShellGlobals{};
         Shell().ExitProgram = [] {};
         for (const char* sound : {"crunch2", "pop", "zap"})
             folder.Write(std::string("sounds/") + sound + ".wav", "x");
@@ -35,11 +32,6 @@ protected:
     }
     void TearDown() override {
         form.reset();
-        Shell() = TShellGlobals{};
-        platform::SetClock(nullptr);
-        InitFrameTimer();
-        platform::SetNotifier(nullptr);
-        platform::SetLogSink(nullptr);
     }
     TGameState& World() { return *form->GameState; }
     void Frame(double ms) {
@@ -49,9 +41,10 @@ protected:
     }
 
     testsupport::GameFolder folder;
-    platform::TMemoryLogSink log;
-    platform::TRecordingNotifier notices;
-    platform::FakeClock clock;
+    testsupport::GlobalsGuard Globals; // before what is built on it, so it restores last
+    platform::TMemoryLogSink& log = Globals.Log;
+    platform::TRecordingNotifier& notices = Globals.Notices;
+    platform::FakeClock& clock = Globals.Clock;
     platform::TNullWindow window;
     TDotDispModeDlg choices;
     std::unique_ptr<TGameForm> form;

@@ -11,6 +11,7 @@
 #include "tests/support/WorldFixture.h"
 #include "world/Objects.h"
 #include "world/typedefs.h"
+#include "tests/support/GlobalsGuard.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -23,22 +24,10 @@ namespace {
 class StateMachineTest : public testing::Test {
 protected:
     void SetUp() override {
-        platform::SetLogSink(&log);
-        platform::SetNotifier(&notices);
-        platform::SetClock(&clock);
-        platform::SetJoystick(&joystick);
-        platform::Keys().ReleaseAll();
-        Shell() = TShellGlobals{};
         form = std::make_unique<TGameForm>(window, choices, folder.Path());
     }
     void TearDown() override {
         form.reset();
-        platform::Keys().ReleaseAll();
-        platform::SetJoystick(nullptr);
-        platform::SetClock(nullptr);
-        InitFrameTimer();
-        platform::SetNotifier(nullptr);
-        platform::SetLogSink(nullptr);
     }
 
     TGameState& World() { return *form->GameState; }
@@ -72,10 +61,11 @@ protected:
     }
 
     testsupport::GameFolder folder;
-    platform::TMemoryLogSink log;
-    platform::TRecordingNotifier notices;
-    platform::FakeClock clock;
-    platform::TFakeJoystick joystick;
+    testsupport::GlobalsGuard Globals; // before what is built on it, so it restores last
+    platform::TMemoryLogSink& log = Globals.Log;
+    platform::TRecordingNotifier& notices = Globals.Notices;
+    platform::FakeClock& clock = Globals.Clock;
+    platform::TFakeJoystick& joystick = Globals.Joystick;
     platform::TNullWindow window;
     TDotDispModeDlg choices;
     std::unique_ptr<TGameForm> form;
@@ -323,16 +313,15 @@ TEST_F(StateMachineTest, StartUpTimeIsNotTheFirstFramesTimeStep) {
         }
         int Pumps = 0;
     };
-    platform::FakeClock slow;
+    // A clock of its own, and the fixture's back afterwards.
+    testsupport::GlobalsGuard slowStart;
     ClosingWindow closing;
-    platform::SetClock(&slow);
     auto game = std::make_unique<TGameForm>(closing, choices, folder.Path());
-    slow.Advance(60000); // a minute of loading and key waits
+    slowStart.Clock.Advance(60000); // a minute of loading and key waits
     game->ShowModal();
     EXPECT_TRUE(game->Closed());
     EXPECT_EQ(closing.Swaps, 2);
     EXPECT_EQ(game->GameState, nullptr) << "closing frees the world";
-    platform::SetClock(&clock);
 }
 
 TEST_F(StateMachineTest, FireHeldKeepsTheFrameCountAndDifficultyChoiceZeroesIt) {
@@ -352,11 +341,7 @@ TEST_F(StateMachineTest, FireHeldKeepsTheFrameCountAndDifficultyChoiceZeroesIt) 
 }
 
 TEST(GameFormLoading, TheShellsSoundsGoWithTheWorldThatCachedThem) {
-    platform::TMemoryLogSink log;
-    platform::TRecordingNotifier notices;
-    platform::SetLogSink(&log);
-    platform::SetNotifier(&notices);
-    Shell() = TShellGlobals{};
+    testsupport::GlobalsGuard globals;
     platform::TNullWindow window;
     TDotDispModeDlg choices;
     testsupport::GameFolder folder;
@@ -370,17 +355,11 @@ TEST(GameFormLoading, TheShellsSoundsGoWithTheWorldThatCachedThem) {
     EXPECT_EQ(Shell().NewGameSound, nullptr) << "a later game form must not play a freed sound";
     EXPECT_EQ(Shell().KeypressSound, nullptr);
     EXPECT_EQ(Shell().IntroSound, nullptr);
-    Shell() = TShellGlobals{};
-    platform::SetNotifier(nullptr);
-    platform::SetLogSink(nullptr);
 }
 
 TEST(GameFormLoading, StepsAreLoggedAndTheFirstFailureIsFatal) {
-    platform::TMemoryLogSink log;
-    platform::TRecordingNotifier notices;
-    platform::SetLogSink(&log);
-    platform::SetNotifier(&notices);
-    Shell() = TShellGlobals{};
+    testsupport::GlobalsGuard globals;
+    platform::TMemoryLogSink& log = globals.Log;
     bool ended = false;
     Shell().ExitProgram = [&] { ended = true; };
     platform::TNullWindow window;
@@ -406,7 +385,4 @@ TEST(GameFormLoading, StepsAreLoggedAndTheFirstFailureIsFatal) {
         EXPECT_TRUE(log.Contains("Fatal Errors Detected - Mirvolan cannot continue"));
         EXPECT_TRUE(ended);
     }
-    Shell() = TShellGlobals{};
-    platform::SetNotifier(nullptr);
-    platform::SetLogSink(nullptr);
 }

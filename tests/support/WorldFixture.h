@@ -5,6 +5,7 @@
 #include "platform/LogSink.h"
 #include "platform/Notifier.h"
 #include "world/Objects.h"
+#include "tests/support/GlobalsGuard.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -18,9 +19,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    platform::TMemoryLogSink Log;
-    platform::TRecordingNotifier Notices;
-    platform::FakeClock Clock;
+    testsupport::GlobalsGuard Globals; // before what is built on it, so it restores last
+    platform::TMemoryLogSink& Log = Globals.Log;
+    platform::TRecordingNotifier& Notices = Globals.Notices;
+    platform::FakeClock& Clock = Globals.Clock;
     std::string BaseFolder; // ends in '/'
     std::unique_ptr<TGameState> World;
 };
