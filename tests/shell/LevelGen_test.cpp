@@ -1,3 +1,4 @@
+#include "tests/support/GameFormFixture.h"
 #include "shell/LevelGen.h"
 
 #include "frame/DispMode.h"
@@ -13,7 +14,6 @@
 #include "tests/support/GameFolder.h"
 #include "world/Objects.h"
 #include "world/typedefs.h"
-#include "tests/support/GlobalsGuard.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,20 +23,16 @@
 namespace {
 
 // The game form on a window with no screen, with the alien sprites and a ship.
-class LevelGenTest : public testing::Test {
+class LevelGenTest : public testsupport::GameFormFixture {
 protected:
     void SetUp() override {
-        form = std::make_unique<TGameForm>(window, choices, folder.Path());
+        GameFormFixture::SetUp();
         World().SpriteDatabase = std::make_unique<TSpriteDatabase>(nullptr);
         testsupport::AddAlienSprites(*World().SpriteDatabase);
         World().SetNewShip(std::make_unique<TShip>(&World()));
         World().RelistShip();
         form->Config->LevelLength = 7000;
     }
-    void TearDown() override {
-        form.reset();
-    }
-    TGameState& World() { return *form->GameState; }
     TSpritePrototype* Sprite(const std::string& name) { return World().SpriteDatabase->FindPrototype(name); }
 
     void Generate(int32_t level, int32_t difficulty, uint64_t seed) {
@@ -62,14 +58,15 @@ protected:
         return out;
     }
 
-    testsupport::GameFolder folder;
-    testsupport::GlobalsGuard Globals; // before what is built on it, so it restores last
-    platform::TMemoryLogSink& log = Globals.Log;
-    platform::TRecordingNotifier& notices = Globals.Notices;
-    platform::FakeClock& clock = Globals.Clock;
-    platform::TNullWindow window;
-    TDotDispModeDlg choices;
-    std::unique_ptr<TGameForm> form;
+    // The fixture's names for what the game-form fixture holds.
+    testsupport::GameFolder& folder = Folder;
+    platform::TMemoryLogSink& log = Log;
+    platform::TRecordingNotifier& notices = Notices;
+    platform::FakeClock& clock = Clock;
+    platform::TFakeJoystick& joystick = Joystick;
+    platform::TNullWindow& window = Window;
+    TDotDispModeDlg& choices = Choices;
+    std::unique_ptr<TGameForm>& form = Form;
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 // Whole levels flown headless: the game form on a window with no screen, a
 // fake clock in fixed steps, no input, and a ship that nothing can hit.
+#include "tests/support/GameFormFixture.h"
 #include "frame/DispMode.h"
 #include "frame/DotUtils.h"
 #include "platform/Clock.h"
@@ -12,42 +13,33 @@
 #include "tests/support/GameFolder.h"
 #include "world/Objects.h"
 #include "world/typedefs.h"
-#include "tests/support/GlobalsGuard.h"
 
 #include <gtest/gtest.h>
 #include <set>
 
 namespace {
 
-class LevelRunTest : public testing::TestWithParam<int32_t> {
+class LevelRunTest : public testsupport::GameFormFixture, public testing::WithParamInterface<int32_t> {
 protected:
     void SetUp() override {
         Shell().ExitProgram = [] {};
         for (const char* sound : {"crunch2", "pop", "zap"})
             folder.Write(std::string("sounds/") + sound + ".wav", "x");
-        form = std::make_unique<TGameForm>(window, choices, folder.Path());
+        GameFormFixture::SetUp();
         World().SpriteDatabase = std::make_unique<TSpriteDatabase>(nullptr);
         testsupport::AddAlienSprites(*World().SpriteDatabase);
         Shell().Difficulty = GetParam();
     }
-    void TearDown() override {
-        form.reset();
-    }
-    TGameState& World() { return *form->GameState; }
-    void Frame(double ms) {
-        clock.Advance(ms);
-        bool done = true;
-        form->AppEventsIdle(done);
-    }
 
-    testsupport::GameFolder folder;
-    testsupport::GlobalsGuard Globals; // before what is built on it, so it restores last
-    platform::TMemoryLogSink& log = Globals.Log;
-    platform::TRecordingNotifier& notices = Globals.Notices;
-    platform::FakeClock& clock = Globals.Clock;
-    platform::TNullWindow window;
-    TDotDispModeDlg choices;
-    std::unique_ptr<TGameForm> form;
+    // The fixture's names for what the game-form fixture holds.
+    testsupport::GameFolder& folder = Folder;
+    platform::TMemoryLogSink& log = Log;
+    platform::TRecordingNotifier& notices = Notices;
+    platform::FakeClock& clock = Clock;
+    platform::TFakeJoystick& joystick = Joystick;
+    platform::TNullWindow& window = Window;
+    TDotDispModeDlg& choices = Choices;
+    std::unique_ptr<TGameForm>& form = Form;
 };
 
 // What one level showed.

@@ -1,3 +1,4 @@
+#include "tests/support/GameFormFixture.h"
 #include "frame/DispMode.h"
 #include "frame/DotUtils.h"
 #include "platform/Clock.h"
@@ -11,7 +12,6 @@
 #include "tests/support/WorldFixture.h"
 #include "world/Objects.h"
 #include "world/typedefs.h"
-#include "tests/support/GlobalsGuard.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -21,17 +21,9 @@ using testsupport::ProbeObject;
 namespace {
 
 // The game form on a window with no screen, driven by a fake clock in fixed steps.
-class StateMachineTest : public testing::Test {
+class StateMachineTest : public testsupport::GameFormFixture {
 protected:
-    void SetUp() override {
-        form = std::make_unique<TGameForm>(window, choices, folder.Path());
-    }
-    void TearDown() override {
-        form.reset();
-    }
 
-    TGameState& World() { return *form->GameState; }
-    uint8_t State() { return World().State; }
 
     // One frame of the given length.
     void Frame(double ms) {
@@ -60,15 +52,15 @@ protected:
         ASSERT_EQ(State(), Playing);
     }
 
-    testsupport::GameFolder folder;
-    testsupport::GlobalsGuard Globals; // before what is built on it, so it restores last
-    platform::TMemoryLogSink& log = Globals.Log;
-    platform::TRecordingNotifier& notices = Globals.Notices;
-    platform::FakeClock& clock = Globals.Clock;
-    platform::TFakeJoystick& joystick = Globals.Joystick;
-    platform::TNullWindow window;
-    TDotDispModeDlg choices;
-    std::unique_ptr<TGameForm> form;
+    // The fixture's names for what the game-form fixture holds.
+    testsupport::GameFolder& folder = Folder;
+    platform::TMemoryLogSink& log = Log;
+    platform::TRecordingNotifier& notices = Notices;
+    platform::FakeClock& clock = Clock;
+    platform::TFakeJoystick& joystick = Joystick;
+    platform::TNullWindow& window = Window;
+    TDotDispModeDlg& choices = Choices;
+    std::unique_ptr<TGameForm>& form = Form;
 };
 
 } // namespace
@@ -78,7 +70,6 @@ TEST_F(StateMachineTest, StartsInTheAttractSetUpWithTheGameCamera) {
     EXPECT_TRUE(window.IsOpen());
     EXPECT_EQ(World().CameraPitch, -60);
     EXPECT_EQ(World().CameraHeight, 100);
-    EXPECT_EQ(World().Mixer, nullptr);
     Frame(10);
     EXPECT_EQ(State(), Title) << "the set-up passes to the title in the same frame";
     EXPECT_EQ(window.Swaps, 1);
@@ -368,6 +359,7 @@ TEST(GameFormLoading, StepsAreLoggedAndTheFirstFailureIsFatal) {
         testsupport::GameFolder good;
         TGameForm form(window, choices, good.Path());
         EXPECT_EQ(form.GameState->State, AttractSetup);
+        EXPECT_EQ(form.GameState->Mixer, nullptr);
         EXPECT_TRUE(log.Contains("Create Game Engine  [DONE]"));
         EXPECT_TRUE(log.Contains("Preloading All Models  [DONE]"));
         EXPECT_TRUE(log.Contains("Preloading Sounds  [DONE]"));
