@@ -31,42 +31,32 @@ protected:
         testsupport::AddAlienSprites(*World().SpriteDatabase);
         World().SetNewShip(std::make_unique<TShip>(&World()));
         World().RelistShip();
-        form->Config->LevelLength = 7000;
+        Form->Config->LevelLength = 7000;
     }
     TSpritePrototype* Sprite(const std::string& name) { return World().SpriteDatabase->FindPrototype(name); }
 
     void Generate(int32_t level, int32_t difficulty, uint64_t seed) {
-        form->Config->Level = level;
+        Form->Config->Level = level;
         Shell().Difficulty = difficulty;
         platform::Rng().SetSeed(seed);
         World().NextEvent = 17;
-        form->GenerateEvents();
+        Form->GenerateEvents();
     }
     // The events that share the end-of-level trigger, in list order.
     std::vector<TBaseGameScriptEvent*> EndSequence() {
         std::vector<TBaseGameScriptEvent*> out;
         for (const auto& e : World().Events)
-            if (e->TriggerZ == form->Config->LevelLength - 500) out.push_back(e.get());
+            if (e->TriggerZ == Form->Config->LevelLength - 500) out.push_back(e.get());
         return out;
     }
     // The random waves: spawn events by trigger.
     std::map<float, std::vector<TSpawnGameScriptEvent*>> Waves() {
         std::map<float, std::vector<TSpawnGameScriptEvent*>> out;
         for (const auto& e : World().Events)
-            if (e->TriggerZ < form->Config->LevelLength - 500)
+            if (e->TriggerZ < Form->Config->LevelLength - 500)
                 if (auto* s = dynamic_cast<TSpawnGameScriptEvent*>(e.get())) out[s->TriggerZ].push_back(s);
         return out;
     }
-
-    // The fixture's names for what the game-form fixture holds.
-    testsupport::GameFolder& folder = Folder;
-    platform::TMemoryLogSink& log = Log;
-    platform::TRecordingNotifier& notices = Notices;
-    platform::FakeClock& clock = Clock;
-    platform::TFakeJoystick& joystick = Joystick;
-    platform::TNullWindow& window = Window;
-    TDotDispModeDlg& choices = Choices;
-    std::unique_ptr<TGameForm>& form = Form;
 };
 
 } // namespace
@@ -266,31 +256,31 @@ TEST_F(LevelGenTest, CandidatesAreTheClasssSpritesAllowedSoFarLessTheMostUsed) {
     TSpritePrototype* late = testsupport::AddBoxSprite(*World().SpriteDatabase, "ALATELINER", 2, 1, 10, 3);
     TSpritePrototype* zed = testsupport::AddBoxSprite(*World().SpriteDatabase, "ZEDLINER", 2, 1, 10, 1);
     using List = std::vector<TSpritePrototype*>;
-    EXPECT_EQ(form->CollectSpawnCandidates(1, 2.5f), (List{liner, zed}))
+    EXPECT_EQ(Form->CollectSpawnCandidates(1, 2.5f), (List{liner, zed}))
         << "bucket order; the late one not yet";
-    EXPECT_EQ(form->CollectSpawnCandidates(1, 3), (List{late, liner, zed}));
+    EXPECT_EQ(Form->CollectSpawnCandidates(1, 3), (List{late, liner, zed}));
     zed->UsageCount = 2;
     liner->UsageCount = 2;
-    EXPECT_EQ(form->CollectSpawnCandidates(1, 2.5f), (List{zed})) << "the first of the most used drops out";
+    EXPECT_EQ(Form->CollectSpawnCandidates(1, 2.5f), (List{zed})) << "the first of the most used drops out";
     liner->UsageCount = 0;
-    EXPECT_EQ(form->CollectSpawnCandidates(1, 2.5f), (List{liner}));
+    EXPECT_EQ(Form->CollectSpawnCandidates(1, 2.5f), (List{liner}));
     late->FirstAppearance = 99;
     zed->FirstAppearance = 99;
-    EXPECT_EQ(form->CollectSpawnCandidates(1, 1.5f), (List{liner}));
+    EXPECT_EQ(Form->CollectSpawnCandidates(1, 1.5f), (List{liner}));
     liner->UsageCount = 5;
-    EXPECT_EQ(form->CollectSpawnCandidates(1, 1.5f), (List{liner})) << "a lone candidate stays";
+    EXPECT_EQ(Form->CollectSpawnCandidates(1, 1.5f), (List{liner})) << "a lone candidate stays";
 }
 
 TEST_F(LevelGenTest, AWaveWithoutAllowedSpritesIsNotPlacedAndEmptyClassesCountAsPlaced) {
     World().ClearEvents();
     TWaveValues values{};
-    EXPECT_FALSE(form->InsertSpawnEvent(4, values, 100, 2.0f)) << "the sphere first appears at 3.8";
+    EXPECT_FALSE(Form->InsertSpawnEvent(4, values, 100, 2.0f)) << "the sphere first appears at 3.8";
     EXPECT_TRUE(World().Events.empty());
     testsupport::AddBoxSprite(*World().SpriteDatabase, "STRAFER", 2, 7);
-    EXPECT_TRUE(form->InsertSpawnEvent(7, values, 100, 8));
+    EXPECT_TRUE(Form->InsertSpawnEvent(7, values, 100, 8));
     EXPECT_TRUE(World().Events.empty()) << "no alien of that class exists: no event";
     values[WaveParam] = 42;
-    EXPECT_TRUE(form->InsertControlEvent(values, 4, 123));
+    EXPECT_TRUE(Form->InsertControlEvent(values, 4, 123));
     ASSERT_EQ(World().Events.size(), 1u);
     auto* control = dynamic_cast<TControlGameScriptEvent*>(World().Events[0].get());
     ASSERT_NE(control, nullptr);

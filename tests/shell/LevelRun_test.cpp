@@ -24,22 +24,12 @@ protected:
     void SetUp() override {
         Shell().ExitProgram = [] {};
         for (const char* sound : {"crunch2", "pop", "zap"})
-            folder.Write(std::string("sounds/") + sound + ".wav", "x");
+            Folder.Write(std::string("sounds/") + sound + ".wav", "x");
         GameFormFixture::SetUp();
         World().SpriteDatabase = std::make_unique<TSpriteDatabase>(nullptr);
         testsupport::AddAlienSprites(*World().SpriteDatabase);
         Shell().Difficulty = GetParam();
     }
-
-    // The fixture's names for what the game-form fixture holds.
-    testsupport::GameFolder& folder = Folder;
-    platform::TMemoryLogSink& log = Log;
-    platform::TRecordingNotifier& notices = Notices;
-    platform::FakeClock& clock = Clock;
-    platform::TFakeJoystick& joystick = Joystick;
-    platform::TNullWindow& window = Window;
-    TDotDispModeDlg& choices = Choices;
-    std::unique_ptr<TGameForm>& form = Form;
 };
 
 // What one level showed.
@@ -57,7 +47,7 @@ struct LevelReport {
 
 TEST_P(LevelRunTest, LevelsOneToFourRunTheirEventsInOrderToTheirEnd) {
     Frame(10);
-    form->NewGame();
+    Form->NewGame();
     ASSERT_EQ(World().State, NewGameScreen);
     World().Ship->Collidable = 0; // no hit ends the flight
     Frame(2001);
@@ -65,19 +55,19 @@ TEST_P(LevelRunTest, LevelsOneToFourRunTheirEventsInOrderToTheirEnd) {
     const double stepMs = 1000.0 / 30;
     for (int32_t level = 1; level <= 4; ++level) {
         SCOPED_TRACE("level " + std::to_string(level) + " difficulty " + std::to_string(GetParam()));
-        ASSERT_EQ(form->Config->Level, level);
+        ASSERT_EQ(Form->Config->Level, level);
         LevelReport report;
         report.events = World().Events.size();
         ASSERT_GT(report.events, 6u);
         int32_t walked = 0;
         TBasicOBject* watched = nullptr;
         TVector3 watchedAt;
-        while (form->Config->Level == level && report.frames < 30 * 600) {
+        while (Form->Config->Level == level && report.frames < 30 * 600) {
             const int32_t before = World().NextEvent;
             Frame(stepMs);
             ++report.frames;
             ASSERT_EQ(World().State, Playing);
-            if (form->Config->Level != level) break;
+            if (Form->Config->Level != level) break;
             TGameState& g = World();
             // The walk only moves forward, only over due events, and stops
             // at the first one that is not due or still pending.
@@ -112,7 +102,7 @@ TEST_P(LevelRunTest, LevelsOneToFourRunTheirEventsInOrderToTheirEnd) {
                 }
             }
         }
-        EXPECT_EQ(form->Config->Level, level + 1) << "the level ended within ten minutes";
+        EXPECT_EQ(Form->Config->Level, level + 1) << "the level ended within ten minutes";
         EXPECT_TRUE(report.reachedEnd) << "every event ran";
         EXPECT_GT(report.spawnsRun, 0);
         EXPECT_GT(report.maxAliens, 0) << "waves spawned";

@@ -27,9 +27,9 @@ protected:
 
     // One frame of the given length.
     void Frame(double ms) {
-        clock.Advance(ms);
+        Clock.Advance(ms);
         bool done = true;
-        form->AppEventsIdle(done);
+        Form->AppEventsIdle(done);
         EXPECT_FALSE(done);
     }
     // Runs frames until the state differs from its value at the call; answers
@@ -46,33 +46,23 @@ protected:
     }
     void StartGame() {
         Frame(10); // attract set-up and title
-        form->NewGame();
+        Form->NewGame();
         ASSERT_EQ(State(), NewGameScreen);
         Frame(2001);
         ASSERT_EQ(State(), Playing);
     }
-
-    // The fixture's names for what the game-form fixture holds.
-    testsupport::GameFolder& folder = Folder;
-    platform::TMemoryLogSink& log = Log;
-    platform::TRecordingNotifier& notices = Notices;
-    platform::FakeClock& clock = Clock;
-    platform::TFakeJoystick& joystick = Joystick;
-    platform::TNullWindow& window = Window;
-    TDotDispModeDlg& choices = Choices;
-    std::unique_ptr<TGameForm>& form = Form;
 };
 
 } // namespace
 
 TEST_F(StateMachineTest, StartsInTheAttractSetUpWithTheGameCamera) {
     EXPECT_EQ(State(), AttractSetup);
-    EXPECT_TRUE(window.IsOpen());
+    EXPECT_TRUE(Window.IsOpen());
     EXPECT_EQ(World().CameraPitch, -60);
     EXPECT_EQ(World().CameraHeight, 100);
     Frame(10);
     EXPECT_EQ(State(), Title) << "the set-up passes to the title in the same frame";
-    EXPECT_EQ(window.Swaps, 1);
+    EXPECT_EQ(Window.Swaps, 1);
 }
 
 TEST_F(StateMachineTest, AttractSequenceRunsWithItsTimings) {
@@ -83,7 +73,7 @@ TEST_F(StateMachineTest, AttractSequenceRunsWithItsTimings) {
         uint8_t from, to;
         double seconds;
     };
-    const double scroll = (8.0 * form->ScrollLineCount + World().VisibleHeight + 10) / 5 + 1;
+    const double scroll = (8.0 * Form->ScrollLineCount + World().VisibleHeight + 10) / 5 + 1;
     const Step steps[] = {{Title, LogoLeaving, 15.0}, {LogoLeaving, TextScroller, 2.0}, {TextScroller, Title, scroll}};
     for (const Step& s : steps) {
         ASSERT_EQ(State(), s.from);
@@ -103,7 +93,7 @@ TEST_F(StateMachineTest, AttractCameraLoopsOverTheBackdrop) {
 
 TEST_F(StateMachineTest, NewGameThenTheFirstLevel) {
     Frame(10);
-    form->NewGame();
+    Form->NewGame();
     EXPECT_EQ(State(), NewGameScreen);
     ASSERT_NE(World().Ship, nullptr);
     EXPECT_TRUE(World().ShipListed());
@@ -114,12 +104,12 @@ TEST_F(StateMachineTest, NewGameThenTheFirstLevel) {
     EXPECT_EQ(State(), NewGameScreen);
     Frame(1001); // more than 2000 ms on the tick count
     EXPECT_EQ(State(), Playing) << "7 to 14 to 8 in one frame";
-    EXPECT_EQ(form->Config->Level, 1);
-    EXPECT_EQ(form->Config->LevelLength, 7000);
+    EXPECT_EQ(Form->Config->Level, 1);
+    EXPECT_EQ(Form->Config->LevelLength, 7000);
     EXPECT_EQ(World().MessageLines[0], "LEVEL 1");
     EXPECT_EQ(World().Ship->Velocity.z, 50);
     EXPECT_FLOAT_EQ(World().BlinkTimer, 5 - 1.001f) << "set at the level start, then one play frame";
-    EXPECT_EQ(form->BayState, 1);
+    EXPECT_EQ(Form->BayState, 1);
 }
 
 TEST_F(StateMachineTest, PassingTheLevelEndBuildsTheNextLevel) {
@@ -127,14 +117,14 @@ TEST_F(StateMachineTest, PassingTheLevelEndBuildsTheNextLevel) {
     World().Ship->Velocity = {0, 0, 0}; // parked, so only the test moves it
     World().Ship->Anchor.z = 7250;
     Frame(20);
-    EXPECT_EQ(form->Config->Level, 1) << "the end lies beyond length + 250";
+    EXPECT_EQ(Form->Config->Level, 1) << "the end lies beyond length + 250";
     World().Ship->Anchor.z = 7251;
     World().Ship->Position.z = 7300;
     auto* probe = World().AddObject(std::make_unique<ProbeObject>(&World()));
     probe->Position.z = 7400;
     Frame(20);
     EXPECT_EQ(State(), Playing);
-    EXPECT_EQ(form->Config->Level, 2);
+    EXPECT_EQ(Form->Config->Level, 2);
     EXPECT_EQ(World().MessageLines[0], "LEVEL 2");
     // The world moved back to the start of the track with the ship ahead of its
     // anchor; the new level's first play frame then flew both on at 50 a second.
@@ -203,12 +193,12 @@ TEST_F(StateMachineTest, AShipLostOnTheFrameItPassesTheEndDoesNotChangeTheLevel)
     World().Ship->Anchor.z = 7300;
     World().Ship->Dead = 1;
     Frame(50);
-    EXPECT_EQ(form->Config->Level, 1);
+    EXPECT_EQ(Form->Config->Level, 1);
     EXPECT_EQ(State(), RespawnWait);
     SecondsUntilStateLeaves(50, 5);
     ASSERT_EQ(State(), Playing);
     Frame(50);
-    EXPECT_EQ(form->Config->Level, 2) << "the level ends under the living ship";
+    EXPECT_EQ(Form->Config->Level, 2) << "the level ends under the living ship";
 }
 
 TEST_F(StateMachineTest, AStallLongerThanALevelEndsItOnceAndTheFrameReturns) {
@@ -223,11 +213,11 @@ TEST_F(StateMachineTest, AStallLongerThanALevelEndsItOnceAndTheFrameReturns) {
     // its first play run, and there the frame stops; the third is built next
     // frame.
     Frame(200000);
-    EXPECT_EQ(form->Config->Level, 2);
+    EXPECT_EQ(Form->Config->Level, 2);
     EXPECT_EQ(State(), NextLevel);
     EXPECT_EQ(watch->Moves, 2) << "a play run in each level";
     Frame(20);
-    EXPECT_EQ(form->Config->Level, 3);
+    EXPECT_EQ(Form->Config->Level, 3);
     EXPECT_EQ(State(), Playing);
     EXPECT_EQ(watch->Moves, 3);
 }
@@ -286,14 +276,14 @@ TEST_F(StateMachineTest, CameraHeightEasesToItsTargetAndStops) {
 
 TEST_F(StateMachineTest, CaptionShowsTheMeanFrameRateEvery25Frames) {
     for (int i = 0; i < 24; ++i) Frame(20);
-    EXPECT_EQ(window.Caption(), "Mirvolan");
+    EXPECT_EQ(Window.Caption(), "Mirvolan");
     Frame(20);
-    EXPECT_EQ(window.Caption(), "Mirvolan -- 50 fps");
+    EXPECT_EQ(Window.Caption(), "Mirvolan -- 50 fps");
     // A frame of no measurable time has no rate and is left out of the mean.
     for (int i = 0; i < 12; ++i) Frame(10);
     Frame(0);
     for (int i = 0; i < 13; ++i) Frame(40);
-    EXPECT_EQ(window.Caption(), "Mirvolan -- 61 fps") << "(12 x 100 + 13 x 25) / 25";
+    EXPECT_EQ(Window.Caption(), "Mirvolan -- 61 fps") << "(12 x 100 + 13 x 25) / 25";
 }
 
 TEST_F(StateMachineTest, StartUpTimeIsNotTheFirstFramesTimeStep) {
@@ -307,7 +297,7 @@ TEST_F(StateMachineTest, StartUpTimeIsNotTheFirstFramesTimeStep) {
     // A clock of its own, and the fixture's back afterwards.
     testsupport::GlobalsGuard slowStart;
     ClosingWindow closing;
-    auto game = std::make_unique<TGameForm>(closing, choices, folder.Path());
+    auto game = std::make_unique<TGameForm>(closing, Choices, Folder.Path());
     slowStart.Clock.Advance(60000); // a minute of loading and key waits
     game->ShowModal();
     EXPECT_TRUE(game->Closed());
