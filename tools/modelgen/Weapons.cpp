@@ -40,13 +40,7 @@ Model Spore() {
     Material spike = Smooth("spike", {0.95, 0.9, 0.6});
     Material glow = Glow("glow", {0.8, 1.0, 0.2});
     m["body"].Add(skin, Sphere(0.6, 12, 7));
-    Mesh spikes;
-    for (int i = 0; i < 12; ++i) {
-        double y = 1 - 2 * (i + 0.5) / 12, r = std::sqrt(1 - y * y), a = i * 2.39996;
-        V3 d{r * std::cos(a), y, r * std::sin(a)};
-        spikes.Append(Spike(d * 0.5, d * 1.0, 0.1, 5));
-    }
-    m["body"].Add(spike, spikes);
+    m["body"].Add(spike, SpikeBall(12, 0.5, 1.0, 0.1, 5));
     m["glow"].Add(glow, Torus(0.62, 0.06, 20, 5));
     return m;
 }
