@@ -287,3 +287,25 @@ TEST_F(LevelGenTest, AWaveWithoutAllowedSpritesIsNotPlacedAndEmptyClassesCountAs
     EXPECT_EQ(control->Param, 42);
     EXPECT_EQ(control->TriggerZ, 123);
 }
+
+TEST_F(LevelGenTest, RandomWavesComeAtTheirRateForFixedSeeds) {
+    // Waves per 500 units of the random stretch (0 to length - 750), over twenty
+    // seeds each: the wave chance that grows while the level is short of its
+    // density, and the small chance of a wave beyond it, set this rate. The
+    // seeds are fixed, so the bands are narrow: without the growth level 1 gets
+    // 1.68 and level 10 6.32; without the filler waves level 1 gets 1.76.
+    struct Case {
+        int32_t level, difficulty;
+        double low, high;
+    } cases[] = {{1, 1, 1.777, 1.807}, {3, 1, 2.57, 2.63}, {6, 2, 5.23, 5.35}, {10, 3, 6.34, 6.44}};
+    for (const Case& c : cases) {
+        size_t waves = 0;
+        for (uint64_t seed = 1; seed <= 20; ++seed) {
+            Generate(c.level, c.difficulty, seed);
+            waves += Waves().size();
+        }
+        const double perStretch = static_cast<double>(waves) / 20 / ((7000 - 750) / 500.0);
+        EXPECT_GE(perStretch, c.low) << "level " << c.level << ", difficulty " << c.difficulty;
+        EXPECT_LE(perStretch, c.high) << "level " << c.level << ", difficulty " << c.difficulty;
+    }
+}
