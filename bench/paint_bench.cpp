@@ -11,6 +11,7 @@
 #include "shell/Main.h"
 #include "sprites/SpriteScripter.h"
 #include "world/Objects.h"
+#include "tests/support/GlobalsGuard.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -92,12 +93,9 @@ struct TScratchGame {
 };
 
 void PaintModels(benchmark::State& state) {
-    platform::TMemoryLogSink log;
-    platform::SetLogSink(&log);
-    platform::TRecordingNotifier notices;
-    platform::SetNotifier(&notices);
+    testsupport::GlobalsGuard globals;
+    platform::TMemoryLogSink& log = globals.Log;
     // A start-up that fails must not end the whole benchmark run.
-    Shell() = TShellGlobals{};
     Shell().ExitProgram = [] {};
     TScratchGame game;
     std::unique_ptr<platform::IGameWindow> window = platform::CreateSdlWindow();
@@ -137,9 +135,6 @@ void PaintModels(benchmark::State& state) {
         }
     }
     window.reset();
-    Shell() = TShellGlobals{};
-    platform::SetNotifier(nullptr);
-    platform::SetLogSink(nullptr);
 }
 
 // Registered only where a window can be opened.
