@@ -244,6 +244,27 @@ void PollMenuLatches(TInputCommand& command, const platform::TJoyState& joy) {
     }
 }
 
+// Either fire key, or any stick button.
+bool MenuFireDown(const platform::TJoyState& joy) {
+    return KeyDown(PrimaryFire) || KeyDown(SecondaryFire) || joy.Buttons != 0;
+}
+
+// Steering and the fire inputs in play; the stick counts past its dead zone.
+void PollPlay(TInputCommand& command, const platform::TJoyState& joy) {
+    if (KeyDown(Forwards) || joy.Y < JoyLow)
+        command.Steer = 1;
+    else if (KeyDown(Backwards) || joy.Y > JoyHigh)
+        command.Steer = -1;
+    if (KeyDown(Right) || joy.X > JoyHigh)
+        command.Roll = 1;
+    else if (KeyDown(Left) || joy.X < JoyLow)
+        command.Roll = -1;
+    command.PrimaryFire = KeyDown(PrimaryFire) || (joy.Buttons & 1);
+    command.SecondaryFire = KeyDown(SecondaryFire) || (joy.Buttons & 4);
+    command.TertiaryFire = KeyDown(TertiaryFire) || (joy.Buttons & 8);
+    command.PayloadSelect = KeyDown(PayloadSelect) || (joy.Buttons & (16 | 32));
+}
+
 } // namespace
 
 void TGameForm::ProcessKeyboard(float dt) {
@@ -251,21 +272,32 @@ void TGameForm::ProcessKeyboard(float dt) {
 }
 
 TInputCommand TGameForm::PollInput() {
-    const platform::TJoyState joy = ReadJoystick();
+    // Each state asks the key table only what its input reads, in the order it
+    // reads it: a key's state also says whether it went down since it was last
+    // asked, so a quick tap between two frames counts once, for the first
+    // question, and a question not asked keeps it for later.
     TInputCommand command;
-    command.Steer = (KeyDown(Forwards) || joy.Y < JoyLow)     ? 1
-                    : (KeyDown(Backwards) || joy.Y > JoyHigh) ? -1
-                                                              : 0;
-    command.Roll = (KeyDown(Right) || joy.X > JoyHigh) ? 1 : (KeyDown(Left) || joy.X < JoyLow) ? -1 : 0;
-    command.PrimaryFire = KeyDown(PrimaryFire) || (joy.Buttons & 1);
-    command.SecondaryFire = KeyDown(SecondaryFire) || (joy.Buttons & 4);
-    command.TertiaryFire = KeyDown(TertiaryFire) || (joy.Buttons & 8);
-    command.PayloadSelect = KeyDown(PayloadSelect) || (joy.Buttons & (16 | 32));
-    command.MenuFire = KeyDown(PrimaryFire) || KeyDown(SecondaryFire) || joy.Buttons != 0;
-    // The menu latches step only while the menu is up, and start each visit
-    // to it open.
-    if (GameState->State == DifficultyChoice) PollMenuLatches(command, joy);
-    if (GameState->State == FireHeld) Shell().MenuUpLatch = Shell().MenuDownLatch = 0;
+    switch (GameState->State) {
+    case Title:
+    case LogoLeaving:
+    case TextScroller:
+    case FireHeld:
+        command.MenuFire = MenuFireDown(ReadJoystick());
+        // Each visit to the menu starts with its latches open.
+        if (GameState->State == FireHeld) Shell().MenuUpLatch = Shell().MenuDownLatch = 0;
+        break;
+    case DifficultyChoice: {
+        const platform::TJoyState joy = ReadJoystick();
+        PollMenuLatches(command, joy);
+        command.MenuFire = MenuFireDown(joy);
+        break;
+    }
+    case Playing:
+        if (GameState->Ship) PollPlay(command, ReadJoystick());
+        break;
+    default:
+        break;
+    }
     return command;
 }
 

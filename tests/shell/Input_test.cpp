@@ -177,26 +177,26 @@ TEST_F(InputTest, PollingTurnsKeysAndTheStickIntoOneCommand) {
         int Key; // an action held, or -1
         platform::TJoyState Joy;
         int8_t Steer, Roll;
-        bool Primary, Secondary, Tertiary, Payload, MenuFire;
+        bool Primary, Secondary, Tertiary, Payload;
     } cases[] = {
-        {-1, {}, 0, 0, false, false, false, false, false},
-        {Forwards, {}, 1, 0, false, false, false, false, false},
-        {Backwards, {}, -1, 0, false, false, false, false, false},
-        {Right, {}, 0, 1, false, false, false, false, false},
-        {Left, {}, 0, -1, false, false, false, false, false},
-        {PrimaryFire, {}, 0, 0, true, false, false, false, true},
-        {SecondaryFire, {}, 0, 0, false, true, false, false, true},
-        {TertiaryFire, {}, 0, 0, false, false, true, false, false},
-        {PayloadSelect, {}, 0, 0, false, false, false, true, false},
-        {-1, {28767, 36769, 0}, -1, -1, false, false, false, false, false},
-        {-1, {28768, 36768, 0}, 0, 0, false, false, false, false, false},
-        {-1, {36769, 28767, 0}, 1, 1, false, false, false, false, false},
-        {-1, {32768, 32768, 1}, 0, 0, true, false, false, false, true},
-        {-1, {32768, 32768, 2}, 0, 0, false, false, false, false, true},
-        {-1, {32768, 32768, 4}, 0, 0, false, true, false, false, true},
-        {-1, {32768, 32768, 8}, 0, 0, false, false, true, false, true},
-        {-1, {32768, 32768, 16}, 0, 0, false, false, false, true, true},
-        {-1, {32768, 32768, 32}, 0, 0, false, false, false, true, true},
+        {-1, {}, 0, 0, false, false, false, false},
+        {Forwards, {}, 1, 0, false, false, false, false},
+        {Backwards, {}, -1, 0, false, false, false, false},
+        {Right, {}, 0, 1, false, false, false, false},
+        {Left, {}, 0, -1, false, false, false, false},
+        {PrimaryFire, {}, 0, 0, true, false, false, false},
+        {SecondaryFire, {}, 0, 0, false, true, false, false},
+        {TertiaryFire, {}, 0, 0, false, false, true, false},
+        {PayloadSelect, {}, 0, 0, false, false, false, true},
+        {-1, {28767, 36769, 0}, -1, -1, false, false, false, false},
+        {-1, {28768, 36768, 0}, 0, 0, false, false, false, false},
+        {-1, {36769, 28767, 0}, 1, 1, false, false, false, false},
+        {-1, {32768, 32768, 1}, 0, 0, true, false, false, false},
+        {-1, {32768, 32768, 2}, 0, 0, false, false, false, false},
+        {-1, {32768, 32768, 4}, 0, 0, false, true, false, false},
+        {-1, {32768, 32768, 8}, 0, 0, false, false, true, false},
+        {-1, {32768, 32768, 16}, 0, 0, false, false, false, true},
+        {-1, {32768, 32768, 32}, 0, 0, false, false, false, true},
     };
     for (const Case& c : cases) {
         if (c.Key >= 0) Hold(c.Key, true);
@@ -210,8 +210,7 @@ TEST_F(InputTest, PollingTurnsKeysAndTheStickIntoOneCommand) {
         EXPECT_EQ(command.SecondaryFire, c.Secondary) << name;
         EXPECT_EQ(command.TertiaryFire, c.Tertiary) << name;
         EXPECT_EQ(command.PayloadSelect, c.Payload) << name;
-        EXPECT_EQ(command.MenuFire, c.MenuFire) << name;
-        EXPECT_FALSE(command.MenuUp || command.MenuDown) << name << ": the menu steps only in the menu";
+        EXPECT_FALSE(command.MenuUp || command.MenuDown || command.MenuFire) << name << ": the menus poll only in the menus";
         if (c.Key >= 0) Hold(c.Key, false);
     }
 }
@@ -473,4 +472,20 @@ TEST_F(MenuInputTest, CommandsStepTheMenuOncePerCommand) {
     EXPECT_EQ(State(), DifficultyChoice);
     Form->ApplyCommand(fire, 0.01f);
     EXPECT_EQ(State(), NewGameScreen);
+}
+
+TEST_F(MenuInputTest, ATapBetweenTwoFramesStillCounts) {
+    // Down and up again before the frame polls: the key table remembers the press.
+    platform::Keys().SetKey(Shell().KeyBindings[PrimaryFire], true);
+    platform::Keys().SetKey(Shell().KeyBindings[PrimaryFire], false);
+    Frame(10);
+    EXPECT_EQ(State(), DifficultyChoice) << "the tap left the title, and the fire was up by the next run";
+    Shell().Difficulty = 1;
+    platform::Keys().SetKey(Shell().KeyBindings[Forwards], true);
+    platform::Keys().SetKey(Shell().KeyBindings[Forwards], false);
+    Frame(10);
+    EXPECT_EQ(Shell().Difficulty, 0) << "a tap steps the menu once";
+    Frame(10);
+    Frame(10);
+    EXPECT_EQ(Shell().Difficulty, 0);
 }
