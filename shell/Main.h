@@ -79,7 +79,8 @@ public:
     // What the command does in the current state: the menus, steering, firing.
     void ApplyCommand(const TInputCommand& command, float dt);
     // Where the frame's command comes from instead of the keys and the stick (a
-    // test, a replay); empty, the frame polls.
+    // test, a replay); empty, the frame polls. A source speaks for the polling
+    // whole: the menu latches stand still while it does.
     std::function<TInputCommand()> CommandSource;
     // Fires one volley of a weapon (a power-up type) from the ship; answers its
     // cool-down. Sweep is read by the rear cannons only.
