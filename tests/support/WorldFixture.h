@@ -1,6 +1,6 @@
 #pragma once
-// A world for tests: a game state on a temporary base folder, a memory log, a
-// recording notifier and a fake clock, all restored afterwards.
+// A world for tests: a game state on a temporary base folder, with the guard's
+// memory log, recording notifier and fake clock, all restored afterwards.
 #include "platform/Clock.h"
 #include "platform/LogSink.h"
 #include "platform/Notifier.h"
