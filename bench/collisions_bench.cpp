@@ -4,6 +4,7 @@
 #include "platform/LogSink.h"
 #include "platform/Random.h"
 #include "world/Objects.h"
+#include "tests/support/GlobalsGuard.h"
 
 #include <benchmark/benchmark.h>
 
@@ -63,8 +64,7 @@ void Populate(TGameState& world, bool hits) {
 }
 
 void DetectCollisionsNoHits(benchmark::State& state) {
-    platform::TMemoryLogSink log;
-    platform::SetLogSink(&log);
+    testsupport::GlobalsGuard globals;
     TGameState world("/tmp/", 0);
     Populate(world, false);
     for (auto _ : state) {
@@ -73,12 +73,10 @@ void DetectCollisionsNoHits(benchmark::State& state) {
     }
     if (world.Others.size() != 1000) state.SkipWithError("something collided");
     world.FreeShip();
-    platform::SetLogSink(nullptr);
 }
 
 void DetectCollisionsWithHits(benchmark::State& state) {
-    platform::TMemoryLogSink log;
-    platform::SetLogSink(&log);
+    testsupport::GlobalsGuard globals;
     int64_t hits = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -94,7 +92,6 @@ void DetectCollisionsWithHits(benchmark::State& state) {
     }
     state.counters["glows"] =
         benchmark::Counter(static_cast<double>(hits), benchmark::Counter::kAvgIterations);
-    platform::SetLogSink(nullptr);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "sprites/SpriteScripter.h"
 #include "world/Objects.h"
 #include "world/typedefs.h"
+#include "tests/support/GlobalsGuard.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
@@ -46,17 +47,12 @@ void AddSprite(TSpriteDatabase& db, const std::string& name, float h, uint8_t ai
 }
 
 void FlyWholeLevel(benchmark::State& state) {
-    platform::TMemoryLogSink log;
-    platform::TRecordingNotifier notices;
-    platform::FakeClock clock;
-    platform::SetLogSink(&log);
-    platform::SetNotifier(&notices);
-    platform::SetClock(&clock);
+    testsupport::GlobalsGuard globals;
+    platform::FakeClock& clock = globals.Clock;
     std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("mirvolan_level_bench_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder / "Meshes");
     std::ofstream(folder / "Meshes" / "sprites.txt") << "sprite raven3 { defaultshields 100; }\n";
-    Shell() = TShellGlobals{};
     Shell().ExitProgram = [] {};
     platform::TNullWindow window;
     TDotDispModeDlg choices;
@@ -109,11 +105,6 @@ void FlyWholeLevel(benchmark::State& state) {
             benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
     }
     std::filesystem::remove_all(folder);
-    Shell() = TShellGlobals{};
-    platform::SetClock(nullptr);
-    InitFrameTimer();
-    platform::SetNotifier(nullptr);
-    platform::SetLogSink(nullptr);
 }
 
 BENCHMARK(FlyWholeLevel)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();

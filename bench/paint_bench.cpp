@@ -14,6 +14,7 @@
 #include "sprites/SpriteScripter.h"
 #include "platform/Random.h"
 #include "world/Objects.h"
+#include "tests/support/GlobalsGuard.h"
 #include "world/Terrain.h"
 #include "world/typedefs.h"
 
@@ -97,12 +98,9 @@ struct TScratchGame {
 };
 
 void PaintModels(benchmark::State& state) {
-    platform::TMemoryLogSink log;
-    platform::SetLogSink(&log);
-    platform::TRecordingNotifier notices;
-    platform::SetNotifier(&notices);
+    testsupport::GlobalsGuard globals;
+    platform::TMemoryLogSink& log = globals.Log;
     // A start-up that fails must not end the whole benchmark run.
-    Shell() = TShellGlobals{};
     Shell().ExitProgram = [] {};
     TScratchGame game;
     std::unique_ptr<platform::IGameWindow> window = platform::CreateSdlWindow();
@@ -142,9 +140,6 @@ void PaintModels(benchmark::State& state) {
         }
     }
     window.reset();
-    Shell() = TShellGlobals{};
-    platform::SetNotifier(nullptr);
-    platform::SetLogSink(nullptr);
 }
 
 // The sept field's ten thousand pieces and more under the play view, the

@@ -1,6 +1,7 @@
 // Compiling a large sprite file, and interpreter steps of many instances.
 #include "platform/LogSink.h"
 #include "sprites/SpriteScripter.h"
+#include "tests/support/GlobalsGuard.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
@@ -58,8 +59,7 @@ void Prepare(TSpriteDatabase& db, const Scratch& scratch) {
 
 void BM_CompileSpriteFile(benchmark::State& state) {
     Scratch scratch;
-    platform::TMemoryLogSink sink;
-    platform::SetLogSink(&sink);
+    testsupport::GlobalsGuard globals;
     std::string text;
     for (int n = 0; n < state.range(0); ++n) text += SpriteText(n);
     for (auto _ : state) {
@@ -72,15 +72,13 @@ void BM_CompileSpriteFile(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
     state.counters["sprites/s"] = benchmark::Counter(static_cast<double>(state.range(0)),
                                                      benchmark::Counter::kIsIterationInvariantRate);
-    platform::SetLogSink(nullptr);
 }
 BENCHMARK(BM_CompileSpriteFile)->Arg(500)->Unit(benchmark::kMillisecond);
 
 // One section of many statements: its word buffer must grow without copying
 // the whole section at every step.
 void BM_CompileLongSection(benchmark::State& state) {
-    platform::TMemoryLogSink sink;
-    platform::SetLogSink(&sink);
+    testsupport::GlobalsGuard globals;
     std::string text = "sprite s { behaviour B { main { run {\r\n";
     for (int64_t n = 0; n < state.range(0); ++n) text += "  set YAW, 1;\r\n";
     text += "} } } }\r\n";
@@ -91,14 +89,12 @@ void BM_CompileLongSection(benchmark::State& state) {
         benchmark::DoNotOptimize(r);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
-    platform::SetLogSink(nullptr);
 }
 BENCHMARK(BM_CompileLongSection)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_InterpreterSteps(benchmark::State& state) {
     Scratch scratch;
-    platform::TMemoryLogSink sink;
-    platform::SetLogSink(&sink);
+    testsupport::GlobalsGuard globals;
     TSpriteDatabase db(nullptr);
     Prepare(db, scratch);
     std::string text = SpriteText(0);
@@ -114,7 +110,6 @@ void BM_InterpreterSteps(benchmark::State& state) {
     for (auto _ : state)
         for (auto& instance : instances) instance->Update(0.016f);
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
-    platform::SetLogSink(nullptr);
 }
 BENCHMARK(BM_InterpreterSteps)->Arg(10000)->Unit(benchmark::kMillisecond);
 

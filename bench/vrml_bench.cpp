@@ -4,6 +4,7 @@
 #include "platform/LogSink.h"
 #include "platform/Notifier.h"
 #include "platform/Text.h"
+#include "tests/support/GlobalsGuard.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -77,18 +78,8 @@ const std::string& ModelFile() {
     return file.Path;
 }
 
-struct Quiet {
-    Quiet() {
-        platform::SetNotifier(&notices);
-        platform::SetLogSink(&log);
-    }
-    ~Quiet() {
-        platform::SetLogSink(nullptr);
-        platform::SetNotifier(nullptr);
-    }
-    platform::TRecordingNotifier notices;
-    platform::TMemoryLogSink log;
-};
+// The notices and log lines of the loads go to the guard's fakes.
+using Quiet = testsupport::GlobalsGuard;
 
 void BM_LoadLargeVRMLModel(benchmark::State& state) {
     Quiet quiet;

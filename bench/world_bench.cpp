@@ -2,6 +2,7 @@
 // with its sprite step, and the visible-area computation.
 #include "platform/LogSink.h"
 #include "world/Objects.h"
+#include "tests/support/GlobalsGuard.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,8 +30,7 @@ public:
 };
 
 void UpdateAndViewVolume(benchmark::State& state) {
-    platform::TMemoryLogSink log;
-    platform::SetLogSink(&log);
+    testsupport::GlobalsGuard globals;
     const int perList = static_cast<int>(state.range(0));
     TGameState world("/tmp/", 0);
     for (int i = 0; i < perList; ++i) {
@@ -53,7 +53,6 @@ void UpdateAndViewVolume(benchmark::State& state) {
         benchmark::DoNotOptimize(world.PlayCorners);
     }
     state.SetItemsProcessed(state.iterations() * perList * 4);
-    platform::SetLogSink(nullptr);
 }
 
 } // namespace

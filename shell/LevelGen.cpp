@@ -58,6 +58,49 @@ void TGameForm::GenerateLevel(TGameLevelConfiguration& Config) {
     GenerateEvents();
 }
 
+namespace {
+
+// The end of the level: every event at one trigger, run in the order added;
+// the boss is the level's of the four in turn.
+void AddLevelEnd(TGameForm& form, TWaveValues values, int32_t level, float Len, float bossShield) {
+    const float L = static_cast<float>(level);
+    const float zE = Len - 500;
+    const float progressE = zE / Len + L;
+    const int32_t boss = (level - 1) % 4;
+    form.InsertControlEvent(values, EventAutoPilotBrake, zE);
+    form.InsertControlEvent(values, EventRetreat, zE);
+    values[WaveShieldFactor] = bossShield;
+    switch (boss) {
+    case 0:
+        form.InsertSpawnEvent(10, values, zE, progressE);
+        break;
+    case 1:
+        values[WaveParam] = 30;
+        form.InsertControlEvent(values, EventCameraUp, zE);
+        values[WaveParam] = static_cast<float>(level / 4 + 1); // the beam count
+        form.InsertSpawnEvent(12, values, zE, progressE);
+        break;
+    case 2:
+        form.InsertSpawnEvent(13, values, zE, progressE);
+        break;
+    case 3:
+        form.InsertSpawnEvent(11, values, zE, progressE);
+        break;
+    default:
+        break;
+    }
+    form.InsertControlEvent(values, EventWaitForNoAliens, zE);
+    values[WaveParam] = 1;
+    form.InsertControlEvent(values, EventWait, zE);
+    form.InsertControlEvent(values, EventAutoPilotAccelerate, zE);
+    if (boss == 1) {
+        values[WaveParam] = 30;
+        form.InsertControlEvent(values, EventCameraDown, zE);
+    }
+}
+
+} // namespace
+
 void TGameForm::GenerateEvents() {
     TGameState& g = *GameState;
     g.ClearEvents();
@@ -125,40 +168,7 @@ void TGameForm::GenerateEvents() {
                 recentWaves.erase(recentWaves.begin() + static_cast<std::ptrdiff_t>(i));
     }
 
-    // The end of the level: every event at one trigger, run in the order added.
-    const float zE = Len - 500;
-    const float progressE = zE / Len + L;
-    const int32_t boss = (level - 1) % 4;
-    InsertControlEvent(values, EventAutoPilotBrake, zE);
-    InsertControlEvent(values, EventRetreat, zE);
-    values[WaveShieldFactor] = bossShield;
-    switch (boss) {
-    case 0:
-        InsertSpawnEvent(10, values, zE, progressE);
-        break;
-    case 1:
-        values[WaveParam] = 30;
-        InsertControlEvent(values, EventCameraUp, zE);
-        values[WaveParam] = static_cast<float>(level / 4 + 1); // the beam count
-        InsertSpawnEvent(12, values, zE, progressE);
-        break;
-    case 2:
-        InsertSpawnEvent(13, values, zE, progressE);
-        break;
-    case 3:
-        InsertSpawnEvent(11, values, zE, progressE);
-        break;
-    default:
-        break;
-    }
-    InsertControlEvent(values, EventWaitForNoAliens, zE);
-    values[WaveParam] = 1;
-    InsertControlEvent(values, EventWait, zE);
-    InsertControlEvent(values, EventAutoPilotAccelerate, zE);
-    if (boss == 1) {
-        values[WaveParam] = 30;
-        InsertControlEvent(values, EventCameraDown, zE);
-    }
+    AddLevelEnd(*this, values, level, Len, bossShield);
     g.SortEvents();
     g.NextEvent = 0;
 }

@@ -61,10 +61,7 @@ void TGameForm::StartUpSummary() {
 }
 
 void TGameForm::LogError(uint8_t Code) {
-    static const char* const lines[] = {"Error loading Mesh", "Exception loading textures", "Error loading sound",
-                                        "Named texture file cannot be found",
-                                        "Cannot get valid texture handle from OpenGL"};
-    if (Code >= 1 && Code <= 5) LoggerWin().Log(lines[Code - 1], 2);
+    if (const char* line = LoadResultLine(Code)) LoggerWin().Log(line, 2);
 }
 
 TGameForm::~TGameForm() { CloseGame(); }
@@ -122,7 +119,7 @@ void TGameForm::InitialiseGame(const TDotDispModeDlg& dialog, const std::string&
             log.Log("Font file \"" + platform::ShownPath(fontFile) + "\" has no usable glyph grid", 2);
             return;
         }
-        if (GameState->LoadTextures() != 0) {
+        if (GameState->LoadTextures() != lrLoaded) {
             log.Log("There have been errors loading the texture images.", 2);
             return;
         }
@@ -130,15 +127,15 @@ void TGameForm::InitialiseGame(const TDotDispModeDlg& dialog, const std::string&
     log.AppendToLine(line, "[DONE]", 0);
 
     line = log.Log("Preloading All Models", 0);
-    if (GameState->LoadSprites()) {
-        LogError(1);
+    if (GameState->LoadSprites() != lrLoaded) {
+        LogError(lrMeshError);
         log.Log("There have been errors loading the sprite script files.", 2);
         return;
     }
     log.AppendToLine(line, "[DONE]", 0);
 
     line = log.Log("Preloading Sounds", 0);
-    if (uint8_t r = GameState->PrecacheSounds()) {
+    if (const TLoadResult r = GameState->PrecacheSounds(); r != lrLoaded) {
         LogError(r);
         log.Log("There have been errors loading the sound effects.", 2);
         return;
@@ -252,7 +249,7 @@ void TGameForm::LevelEndTest() {
     TShip* ship = GameState->Ship;
     // A ship that died on the frame it passed the level end must not carry its
     // death into the next level: the level ends only under a living ship.
-    if (!ship || ship->Dead) return;
+    if (!ship || ship->IsDead()) return;
     if (ship->Anchor.z > Config->LevelLength + 250) GameState->SetState(NextLevel);
 }
 
@@ -309,13 +306,12 @@ void TGameForm::PlayFrame(float dt) {
     if (g.BlinkTimer < 0) g.BlinkTimer = 0;
 }
 
-void TGameForm::StateMachine(float dt) {
+// The attract sequence: the title over a flown-through backdrop, the logo
+// leaving, the text scroller, and round again.
+void TGameForm::AttractFrame(float dt) {
     TGameState& g = *GameState;
     TShellGlobals& shell = Shell();
-    g.ComputeViewVolume(g.CameraPos, g.CameraPitch);
     switch (g.State) {
-    case Loading:
-    case Constructed: break;
     case AttractSetup:
         Config->Level = 1;
         Config->LevelLength = 10000;
@@ -366,21 +362,15 @@ void TGameForm::StateMachine(float dt) {
         }
         AmbientNoises(dt);
         break;
-    case KeyScreen:
-        AttractCamera(dt);
-        ProcessKeyboard(dt);
-        break;
-    case NewGameScreen:
-        Config->Level = 0;
-        AttractCamera(dt);
-        g.CameraHeight = 100;
-        if (static_cast<uint32_t>(Ticks() - StateStartTick) > 2000) {
-            g.SetState(NextLevel);
-            if (g.Ship) g.Ship->ClearInventory();
-            g.CollectPowerUp(18);
-        }
-        break;
-    case Playing: PlayFrame(dt); break;
+    default: break;
+    }
+}
+
+// The ship lost: the world runs on while the destroyed ship's explosion plays,
+// then waits to respawn the ship at its anchor or ends the game.
+void TGameForm::LossFrame(float dt) {
+    TGameState& g = *GameState;
+    switch (g.State) {
     case RespawnWait:
         if (!g.Ship || g.Ship->Lives <= 0) {
             g.SetState(GameOverSetup);
@@ -419,6 +409,55 @@ void TGameForm::StateMachine(float dt) {
         g.DetectCollisions(dt);
         g.RemoveDeadObjects(dt);
         break;
+    default: break;
+    }
+}
+
+// The next level's scenery and events, and the ship cruising into it.
+void TGameForm::StartNextLevel() {
+    TGameState& g = *GameState;
+    Config->LevelLength = 7000;
+    Config->Level += 1;
+    GenerateLevel(*Config);
+    g.SetState(Playing);
+    if (g.Ship) {
+        g.Ship->CruiseVelocity = {0, 0, 50};
+        g.Ship->Velocity = {0, 0, 50};
+    }
+    g.ShowMessage("LEVEL " + std::to_string(Config->Level), 1, 3, 2);
+    g.SetFlashColours({0, 1, 0, 0.5f}, {1, 1, 0, 0.5f});
+    g.BlinkTimer = 5;
+    PrimaryHeld = SecondaryHeld = TertiaryHeld = 0;
+    BayState = 1;
+}
+
+void TGameForm::StateMachine(float dt) {
+    TGameState& g = *GameState;
+    g.ComputeViewVolume(g.CameraPos, g.CameraPitch);
+    switch (g.State) {
+    case Loading:
+    case Constructed: break;
+    case AttractSetup:
+    case Title:
+    case LogoLeaving:
+    case TextScroller: AttractFrame(dt); break;
+    case KeyScreen:
+        AttractCamera(dt);
+        ProcessKeyboard(dt);
+        break;
+    case NewGameScreen:
+        Config->Level = 0;
+        AttractCamera(dt);
+        g.CameraHeight = 100;
+        if (static_cast<uint32_t>(Ticks() - StateStartTick) > 2000) {
+            g.SetState(NextLevel);
+            if (g.Ship) g.Ship->ClearInventory();
+            g.CollectPowerUp(18);
+        }
+        break;
+    case Playing: PlayFrame(dt); break;
+    case RespawnWait:
+    case ShipDestroyed: LossFrame(dt); break;
     case GameOverSetup:
         StateStartTick = Ticks();
         g.RespawnTimer = 6;
@@ -433,22 +472,7 @@ void TGameForm::StateMachine(float dt) {
         if (g.RespawnTimer <= 0) g.SetState(AttractSetup);
         break;
     case Paused: ProcessKeyboard(dt); break;
-    case NextLevel: {
-        Config->LevelLength = 7000;
-        Config->Level += 1;
-        GenerateLevel(*Config);
-        g.SetState(Playing);
-        if (g.Ship) {
-            g.Ship->CruiseVelocity = {0, 0, 50};
-            g.Ship->Velocity = {0, 0, 50};
-        }
-        g.ShowMessage("LEVEL " + std::to_string(Config->Level), 1, 3, 2);
-        g.SetFlashColours({0, 1, 0, 0.5f}, {1, 1, 0, 0.5f});
-        g.BlinkTimer = 5;
-        PrimaryHeld = SecondaryHeld = TertiaryHeld = 0;
-        BayState = 1;
-        break;
-    }
+    case NextLevel: StartNextLevel(); break;
     case FireHeld:
     case DifficultyChoice:
         AttractCamera(dt);

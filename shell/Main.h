@@ -3,6 +3,7 @@
 // input, the screens and the level set-up.
 #include "frame/DotWindow.h"
 #include "platform/Window.h"
+#include "shell/InputCommand.h"
 #include "shell/LevelGen.h"
 #include "shell/View.h"
 
@@ -76,7 +77,16 @@ public:
     void CloseGame();
 
     // Parts of the shell that other units fill.
+    // Polls the keys and the stick into a command and applies it.
     void ProcessKeyboard(float dt);
+    // This frame's command from the keys and the stick; steps the menu latches.
+    TInputCommand PollInput();
+    // What the command does in the current state: the menus, steering, firing.
+    void ApplyCommand(const TInputCommand& command, float dt);
+    // Where the frame's command comes from instead of the keys and the stick (a
+    // test, a replay); empty, the frame polls. A source speaks for the polling
+    // whole: the menu latches stand still while it does.
+    std::function<TInputCommand()> CommandSource;
     // Fires one volley of a weapon (a power-up type) from the ship; answers its
     // cool-down. Sweep is read by the rear cannons only.
     float Fire(uint8_t WeaponType, int32_t Sweep);
@@ -190,12 +200,12 @@ private:
     void StartUpSummary();
     void LogError(uint8_t Code);
     void AttractCamera(float dt);
-    void TitleInput();
-    void FireHeldInput();
-    void DifficultyInput();
-    void PlayInput(float dt);
+    void PlayInput(const TInputCommand& command, float dt);
     void PlayCamera();
     void PlayFrame(float dt);
+    void AttractFrame(float dt);
+    void LossFrame(float dt);
+    void StartNextLevel();
     void LevelEndTest();
     void ShakeStep(float dt);
 

@@ -2,10 +2,11 @@
 // threads they spell. Thread sections are compiled in SpriteCompiler.cpp.
 #include "sprites/SpriteScripter.h"
 
+#include "sprites/AIClasses.h"
+
 #include "frame/Logger.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
-#include "world/typedefs.h"
 
 #include <algorithm>
 #include <exception>

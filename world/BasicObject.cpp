@@ -234,7 +234,7 @@ void TBasicOBject::CollisionBox(TVector3& Lo, TVector3& Hi) const {
 }
 
 bool TBasicOBject::Collides(TBasicOBject* Other) {
-    if (!Other || !Collidable || !Other->Collidable) return false;
+    if (!Other || !IsCollidable() || !Other->IsCollidable()) return false;
     TVector3 sLo, sHi, oLo, oHi;
     CollisionBox(sLo, sHi);
     Other->CollisionBox(oLo, oHi);
@@ -247,7 +247,7 @@ void TBasicSpriteObject::Move(float dt) {}
 
 bool TBasicSpriteObject::TakeDamage(TBasicOBject* Source, float Amount) {
     // Hits on an object already dead must not leave another exploding copy each.
-    if (Dead) return true;
+    if (IsDead()) return true;
     SetShields(GetShields() - Amount);
     if (GetShields() > 0) return true;
     SetShields(0);

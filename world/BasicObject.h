@@ -3,6 +3,7 @@
 // instance, the bounding box from its model, its transform and box collision;
 // and the per-frame protocol of the moving things.
 #include "frame/DotMath.h"
+#include "world/typedefs.h"
 
 #include <array>
 #include <cstdint>
@@ -56,8 +57,9 @@ public:
     TVector3 BoundsMax;
     TVector4 Colour;
     std::unique_ptr<TSpriteInstance> Sprite;
-    uint8_t Category = 0; // 1 alien, 2 weapon, 3 ship, 4 power-up, 0 other
+    uint8_t Category = ocOther; // a TObjectCategory, set when the game state lists the object
     uint8_t Collidable = 1;
+    bool IsCollidable() const { return Collidable != 0; }
     TVector3 Scale{1, 1, 1};
     std::array<float, 16> ModelMatrix{};
     float MaxShields = 0;
@@ -79,4 +81,6 @@ public:
     virtual void Explode();
 
     uint8_t Dead = 0;
+    // Dead and Collidable are flags: any value but 0 is set.
+    bool IsDead() const { return Dead != 0; }
 };

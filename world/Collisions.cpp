@@ -12,7 +12,7 @@ namespace {
 constexpr float kKillAmount = 1000000000.0f;
 
 bool Alive(const TBasicSpriteObject& o) {
-    return o.Dead == 0 && o.Collidable == 1;
+    return !o.IsDead() && o.IsCollidable();
 }
 
 // The flare a hit leaves where it did not kill.
@@ -30,7 +30,7 @@ void AddHitGlow(TGameState& world, const TVector3& at, const TVector3& velocity)
 // with a category test would, in the same order.
 class TCategoryIndex {
 public:
-    TCategoryIndex(const TObjectList& list, uint8_t category) : list_(list), category_(category) {}
+    TCategoryIndex(const TObjectList& list, TObjectCategory category) : list_(list), category_(category) {}
 
     // The indexes below count, ascending.
     const std::vector<size_t>& Below(size_t count) {
@@ -43,7 +43,7 @@ public:
 
 private:
     const TObjectList& list_;
-    uint8_t category_;
+    TObjectCategory category_;
     size_t scanned_ = 0;
     size_t end_ = 0;
     std::vector<size_t> found_;
@@ -149,7 +149,7 @@ private:
 // hitting for the rest of that pass: its damage has gone below 10 and may be
 // negative, and passing that on would heal the next target.
 void TGameState::DetectCollisions(float dt) {
-    TCategoryIndex ships(Others, 3), powerUps(Others, 4);
+    TCategoryIndex ships(Others, ocShip), powerUps(Others, ocPowerUp);
 
     // The player's projectiles against the aliens. An alien's Collides with
     // anything but the ship is the box test (only the cheesewire boss adds its
@@ -166,12 +166,12 @@ void TGameState::DetectCollisions(float dt) {
         TVector3 wLo, wHi;
         weapon->CollisionBox(wLo, wHi);
         const auto& meeting = nastyBoxes.Meeting(Nasties.size(), wLo, wHi);
-        for (size_t k = 0; k < meeting.size() && !weapon->Dead; ++k) {
+        for (size_t k = 0; k < meeting.size() && !weapon->IsDead(); ++k) {
             TBasicSpriteObject* n = Nasties[meeting[k]].get();
             if (!Alive(*n) || !n->Collides(weapon) || !n->TakeDamage(weapon, weapon->Damage)) continue;
             weapon->Damage -= n->GetShields();
             if (weapon->Damage < 10 || weapon->SingleHit == 1) weapon->TakeDamage(n, kKillAmount);
-            if (n->Dead == 1) {
+            if (n->IsDead()) {
                 if (Ship) Ship->Score += 100;
             } else {
                 AddHitGlow(*this, weapon->Position, n->Velocity);
@@ -192,7 +192,7 @@ void TGameState::DetectCollisions(float dt) {
         TVector3 eLo, eHi;
         enemy->CollisionBox(eLo, eHi);
         const auto& meeting = playerBoxes.Meeting(PlayerWeapons.size(), eLo, eHi);
-        for (size_t k = 0; k < meeting.size() && !enemy->Dead; ++k) {
+        for (size_t k = 0; k < meeting.size() && !enemy->IsDead(); ++k) {
             TBasicSpriteObject* p = PlayerWeapons[meeting[k]].get();
             if (!Alive(*p)) continue;
             // A projectile's Collides is the box test the index has just made.
@@ -212,9 +212,9 @@ void TGameState::DetectCollisions(float dt) {
                         (enemy->Position.z + player->Position.z) / 2},
                        sum);
         }
-        if (enemy->Dead) continue;
+        if (enemy->IsDead()) continue;
         const auto& shipIndexes = ships.Below(Others.size());
-        for (size_t k = 0, end = ships.End(); k < end && !enemy->Dead; ++k) {
+        for (size_t k = 0, end = ships.End(); k < end && !enemy->IsDead(); ++k) {
             TBasicSpriteObject* o = Others[shipIndexes[k]].get();
             if (!Alive(*o)) continue;
             if (o->Collides(enemy) && Ship && Ship->Collides(enemy) && o->TakeDamage(enemy, enemy->Damage))
@@ -260,7 +260,7 @@ void TGameState::RemoveDeadObjects(float dt) {
         size_t kept = 0;
         for (size_t i = 0; i < list->size(); ++i) {
             std::unique_ptr<TBasicSpriteObject>& entry = (*list)[i];
-            if (entry->Dead != 1) {
+            if (!entry->IsDead()) {
                 if (kept != i) (*list)[kept] = std::move(entry);
                 ++kept;
                 continue;

@@ -71,17 +71,17 @@ TBasicSpriteObject* TGameState::AddObject(std::unique_ptr<TBasicSpriteObject> Ob
     TBasicSpriteObject* obj = Obj.get();
     TObjectList* list = &Others;
     if (dynamic_cast<TBasicNasty*>(obj)) {
-        obj->Category = 1;
+        obj->Category = ocAlien;
         list = &Nasties;
     } else if (auto* weapon = dynamic_cast<TBasicWeapon*>(obj)) {
-        obj->Category = 2;
-        list = weapon->IsEnemy ? &EnemyWeapons : &PlayerWeapons;
+        obj->Category = ocWeapon;
+        list = weapon->IsEnemy != 0 ? &EnemyWeapons : &PlayerWeapons;
     } else if (dynamic_cast<TShip*>(obj)) {
-        obj->Category = 3;
+        obj->Category = ocShip;
     } else if (dynamic_cast<TPowerup*>(obj)) {
-        obj->Category = 4;
+        obj->Category = ocPowerUp;
     } else {
-        obj->Category = 0;
+        obj->Category = ocOther;
     }
     obj->MaxShields = obj->GetShields();
     list->push_back(std::move(Obj));

@@ -3,6 +3,7 @@
 // plane and the scenery floor, the ship, the level's timed events, the
 // textures, the sounds and the on-screen message.
 #include "frame/DotMath.h"
+#include "world/LoadResults.h"
 
 #include <array>
 #include <cstdint>
@@ -73,9 +74,11 @@ public:
     void SetNastyMode(uint8_t Mode);
 
     // Asset loading and the sound cache.
-    bool LoadSprites();
-    uint8_t LoadTextures();
-    uint8_t PrecacheSounds();
+    // Each answers lrLoaded or the failure it met (the texture list and the
+    // sound cache log its detail first).
+    TLoadResult LoadSprites();
+    TLoadResult LoadTextures();
+    TLoadResult PrecacheSounds();
     TGameSound* GetSound(const std::string& Name);
     int32_t PlaySound(TGameSound* Sound, float Delay);
     float SoundLength(TGameSound* Sound);

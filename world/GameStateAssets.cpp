@@ -25,13 +25,13 @@ bool EndsWithNoCase(const std::string& s, const std::string& tail) {
 
 } // namespace
 
-bool TGameState::LoadSprites() {
+TLoadResult TGameState::LoadSprites() {
     SpriteDatabase = std::make_unique<TSpriteDatabase>(Textures.get());
     SpriteDatabase->ModelFolder = BasePath + "Meshes\\";
-    return SpriteDatabase->LoadScript(BasePath + "Meshes\\sprites.txt") != 0;
+    return SpriteDatabase->LoadScript(BasePath + "Meshes\\sprites.txt") == 0 ? lrLoaded : lrMeshError;
 }
 
-uint8_t TGameState::LoadTextures() {
+TLoadResult TGameState::LoadTextures() {
     const std::string listFile = BasePath + "Textures\\Game\\Textures.ini";
     try {
         platform::TIniFile list(listFile);
@@ -47,41 +47,41 @@ uint8_t TGameState::LoadTextures() {
             } catch (const std::exception& e) {
                 // A damaged picture: which one, and what is wrong with it.
                 LoggerWin().Log("Texture \"" + name + "\" cannot be loaded: " + e.what(), 2);
-                return 2;
+                return lrTextureException;
             }
             if (loaded) continue;
             if (Textures->LastError < 2) {
-                LoggerWin().Log("Cannot get valid texture handle from OpenGL", 2);
+                LoggerWin().Log(LoadResultLine(lrNoTextureHandle), 2);
                 if (!Textures->LastErrorText.empty())
                     LoggerWin().Log("Texture \"" + name + "\": " + Textures->LastErrorText, 0);
-                return 5;
+                return lrNoTextureHandle;
             }
             if (Textures->LastError == 2) {
                 LoggerWin().Log("Texture \"" + platform::ShownPath(texture) + "\" cannot be found.", 2);
-                return 4;
+                return lrTextureNotFound;
             }
             // Any other detail is no error the texture list knows; report it
             // as a failure rather than let the start-up go on without the texture.
             LoggerWin().Log("Texture \"" + platform::ShownPath(texture) + "\" could not be loaded.", 2);
-            return 5;
+            return lrNoTextureHandle;
         }
     } catch (const std::exception& e) {
         LoggerWin().Log("Texture list \"" + platform::ShownPath(listFile) + "\" cannot be read: " + e.what(),
                         2);
-        return 2;
+        return lrTextureException;
     }
-    return 0;
+    return lrLoaded;
 }
 
-uint8_t TGameState::PrecacheSounds() {
+TLoadResult TGameState::PrecacheSounds() {
     try {
         for (const std::string& file : platform::ListFiles(BasePath + "sounds"))
             if (EndsWithNoCase(file, ".wav")) GetSound(file);
     } catch (const std::exception&) {
         LoggerWin().Log("Exception during sound precaching", 2);
-        return 3;
+        return lrSoundError;
     }
-    return 0;
+    return lrLoaded;
 }
 
 TGameSound* TGameState::GetSound(const std::string& Name) {

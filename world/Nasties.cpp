@@ -98,7 +98,7 @@ bool TBasicNasty::TakeDamage(TBasicOBject* Source, float Amount) {
 }
 
 void TBasicNasty::Kill() {
-    if (Dead == 1) return;
+    if (IsDead()) return;
     Dead = 1;
     // An alien without a model has nothing to burst, drop or throw out.
     if (!HasModel()) return;

@@ -140,7 +140,7 @@ float TShip::LoadMissile(uint8_t MissileType, int32_t Side) {
 
 bool TShip::TakeDamage(TBasicOBject* Source, float Amount) {
     // A ship already destroyed this frame must not lose a second life.
-    if (Dead) return true;
+    if (IsDead()) return true;
     SetShields(GetShields() - Amount);
     if (GetShields() > 0) {
         GameState->PlaySound(HitSound, 0);

@@ -1,34 +1,54 @@
 #pragma once
-// The game world's fixed tables (AI classes, wave group spacing, power-ups, key
+// The game world's fixed tables (wave group spacing, power-ups, key
 // names) and the configuration of the level being flown.
 //
 // The tables hold plain C strings so that they are filled before any code
 // runs: start-up code in any unit may read them without an order of
 // initialisation to worry about.
+#include "sprites/AIClasses.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
 
 class TPowerup;
 
-// One AI class of the aliens, as the sprite file names it.
-struct TAIClassStringsRecord {
-    const char* Name;    // the word written after "aiclass"
-    uint8_t AIClass;     // class number kept in a sprite prototype
-    float MinProgress;   // earliest level progress for random waves of this class
-    uint8_t RandomSpawn; // 1: the level generator may place random waves of it
-    float Interval;      // least distance between two random waves, in units of 500 z
-    int32_t Group;       // index into GroupFactors
+// The weapon a fire input fires: the power-up type code of a weapon. Unscoped
+// with a fixed width, so the codes stored and compared as bytes still mean them.
+enum TWeaponType : uint8_t {
+    wtNone = 0,
+    wtSingleCannon = 1,
+    wtDualCannon = 3,
+    wtHomingMissile1 = 7,
+    wtQuadCannon = 8,
+    wtHomingMissile2 = 9,
+    wtHomingMissile3 = 11,
+    wtThunderbolt1 = 12,
+    wtThunderbolt2 = 13,
+    wtThunderbolt3 = 14,
+    wtThunderbolt4 = 15,
+    wtPlasmaCharge = 16,
+    wtAreaMine = 17,
+    wtNuke = 18,
+    wtAerialBombs = 22,
+    wtHiExAerialBombs = 23,
+    wtRearCannon1 = 27,
+    wtRearCannon2 = 28,
+    wtRearCannon3 = 29,
 };
 
-extern const std::array<TAIClassStringsRecord, 14> TAIClassStrings;
+// Where the game state files an object, and what the collision passes look for.
+enum TObjectCategory : uint8_t {
+    ocOther = 0, // effects and anything else no pass looks at
+    ocAlien = 1,
+    ocWeapon = 2,
+    ocShip = 3,
+    ocPowerUp = 4,
+};
 
 // After a random wave of a class of group g, no wave of group g starts within
 // GroupFactors[g] * 500 z.
 extern const std::array<float, 2> GroupFactors;
-
-// Row of the AI class table whose name matches without regard to case; -1 none.
-int32_t FindAIClassRow(const std::string& name);
 
 // One power-up kind.
 struct TPowerUpDataRecord {

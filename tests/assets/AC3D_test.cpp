@@ -4,6 +4,7 @@
 #include "platform/LogSink.h"
 #include "platform/Notifier.h"
 #include "platform/Text.h"
+#include "tests/support/GlobalsGuard.h"
 #include "tests/support/ModelChecks.h"
 
 #include <filesystem>
@@ -19,17 +20,11 @@ namespace {
 class AC3DFile : public testing::Test {
 protected:
     void SetUp() override {
-        platform::SetNotifier(&notices);
-        platform::SetLogSink(&log);
         root = fs::temp_directory_path() / ("mirvolan_ac3d_" + std::to_string(::getpid()) + "_" +
                                             testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(root / "Meshes");
     }
-    void TearDown() override {
-        fs::remove_all(root);
-        platform::SetLogSink(nullptr);
-        platform::SetNotifier(nullptr);
-    }
+    void TearDown() override { fs::remove_all(root); }
     std::string Write(const std::string& name, const std::string& text) {
         std::ofstream(root / "Meshes" / name, std::ios::binary) << text;
         return root.string() + "\\Meshes\\" + name;
@@ -46,8 +41,9 @@ protected:
         return w;
     }
 
-    platform::TRecordingNotifier notices;
-    platform::TMemoryLogSink log;
+    testsupport::GlobalsGuard globals;
+    platform::TRecordingNotifier& notices = globals.Notices;
+    platform::TMemoryLogSink& log = globals.Log;
     fs::path root;
 };
 
@@ -255,10 +251,9 @@ TEST(AC3DCorpus, EveryFileLoadsOrIsRefusedCleanly) {
     const fs::path corpus = testsupport::CorpusFolder("ac");
     std::error_code ec;
     if (corpus.empty()) GTEST_SKIP() << "no model corpus beside the repository";
-    platform::TRecordingNotifier notices;
-    platform::TMemoryLogSink log;
-    platform::SetNotifier(&notices);
-    platform::SetLogSink(&log);
+    testsupport::GlobalsGuard globals;
+    const platform::TRecordingNotifier& notices = globals.Notices;
+    const platform::TMemoryLogSink& log = globals.Log;
     int loaded = 0, refused = 0;
     for (const auto& entry : fs::recursive_directory_iterator(corpus, ec)) {
         if (!entry.is_regular_file() || platform::UpperCase(entry.path().extension().string()) != ".AC") continue;
@@ -275,8 +270,6 @@ TEST(AC3DCorpus, EveryFileLoadsOrIsRefusedCleanly) {
             ++refused;
         }
     }
-    platform::SetLogSink(nullptr);
-    platform::SetNotifier(nullptr);
     std::cout << "corpus: " << loaded << " loaded, " << refused << " refused, " << log.Lines.size()
               << " status lines\n";
     EXPECT_GT(loaded, 0);

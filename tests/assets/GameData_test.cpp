@@ -16,6 +16,7 @@
 #include "sprites/SpriteScripter.h"
 #include "tests/support/ModelChecks.h"
 #include "world/typedefs.h"
+#include "tests/support/GlobalsGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -107,13 +108,7 @@ std::string WindingFault(const TACObject& o) {
 class GameData : public testing::Test {
 protected:
     void SetUp() override {
-        platform::SetLogSink(&Log);
-        platform::SetNotifier(&Notices);
         if (!fs::exists(Meshes + "sprites.txt")) GTEST_SKIP() << "the data folder has not been built";
-    }
-    void TearDown() override {
-        platform::SetLogSink(nullptr);
-        platform::SetNotifier(nullptr);
     }
     // The sprite file compiled with the game's models; nullptr when it fails.
     TSpriteDatabase* Sprites() {
@@ -129,8 +124,9 @@ protected:
         return loaded_;
     }
 
-    platform::TMemoryLogSink Log;
-    platform::TRecordingNotifier Notices;
+    testsupport::GlobalsGuard Globals; // before what is built on it, so it restores last
+    platform::TMemoryLogSink& Log = Globals.Log;
+    platform::TRecordingNotifier& Notices = Globals.Notices;
 
 private:
     std::unique_ptr<TSpriteDatabase> db_;

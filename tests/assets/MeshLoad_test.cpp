@@ -7,6 +7,7 @@
 #include "platform/Notifier.h"
 #include "platform/Text.h"
 #include "tests/support/ModelChecks.h"
+#include "tests/support/GlobalsGuard.h"
 
 #include <cmath>
 #include <filesystem>
@@ -23,14 +24,6 @@ using V3 = std::array<float, 3>;
 // Notices are recorded and status lines kept for each test.
 class VRMLModel : public testing::Test {
 protected:
-    void SetUp() override {
-        platform::SetNotifier(&notices);
-        platform::SetLogSink(&log);
-    }
-    void TearDown() override {
-        platform::SetLogSink(nullptr);
-        platform::SetNotifier(nullptr);
-    }
 
     // The model as built from the scene, before normalisation.
     std::unique_ptr<TMesh> Build(const std::string& text, TTextureManager* tm = nullptr) {
@@ -57,8 +50,9 @@ protected:
         return w;
     }
 
-    platform::TRecordingNotifier notices;
-    platform::TMemoryLogSink log;
+    testsupport::GlobalsGuard Globals; // before what is built on it, so it restores last
+    platform::TRecordingNotifier& notices = Globals.Notices;
+    platform::TMemoryLogSink& log = Globals.Log;
 };
 
 const std::string Square = "coord Coordinate { point [ 0 0 0, 1 0 0, 1 1 0, 0 1 0 ] }";
@@ -472,10 +466,8 @@ TEST(VRMLCorpus, EveryFileLoadsOrIsRefusedCleanly) {
     const fs::path corpus = testsupport::CorpusFolder("wrl");
     std::error_code ec;
     if (corpus.empty()) GTEST_SKIP() << "no model corpus beside the repository";
-    platform::TRecordingNotifier notices;
-    platform::TMemoryLogSink log;
-    platform::SetNotifier(&notices);
-    platform::SetLogSink(&log);
+    testsupport::GlobalsGuard globals;
+    const platform::TRecordingNotifier& notices = globals.Notices;
     int loaded = 0, refused = 0;
     for (const auto& entry : fs::recursive_directory_iterator(corpus, ec)) {
         if (!entry.is_regular_file() || platform::UpperCase(entry.path().extension().string()) != ".WRL")
@@ -492,8 +484,6 @@ TEST(VRMLCorpus, EveryFileLoadsOrIsRefusedCleanly) {
             ++refused;
         }
     }
-    platform::SetLogSink(nullptr);
-    platform::SetNotifier(nullptr);
     std::cout << "corpus: " << loaded << " loaded, " << refused << " refused, " << notices.Notices.size()
               << " notices\n";
     EXPECT_GT(loaded + refused, 0);

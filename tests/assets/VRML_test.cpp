@@ -3,6 +3,7 @@
 #include "platform/Files.h"
 #include "platform/Notifier.h"
 #include "platform/Text.h"
+#include "tests/support/GlobalsGuard.h"
 
 #include <filesystem>
 #include <fstream>
@@ -20,8 +21,8 @@ std::vector<uint8_t> Bytes(const std::string& text) {
 // Every notice is recorded, never shown.
 class VRMLReader : public testing::Test {
 protected:
-    void SetUp() override { platform::SetNotifier(&notices); }
-    void TearDown() override { platform::SetNotifier(nullptr); }
+    testsupport::GlobalsGuard Globals;
+    platform::TRecordingNotifier& notices = Globals.Notices;
 
     std::unique_ptr<TVRMLScene> Parse(const std::string& text) {
         auto scene = std::make_unique<TVRMLScene>();
@@ -45,7 +46,6 @@ protected:
         return texts;
     }
 
-    platform::TRecordingNotifier notices;
 };
 
 // The tokens of a text, with "<END>" for a token that stands for the end of the data.

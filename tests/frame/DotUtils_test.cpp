@@ -1,6 +1,7 @@
 #include "frame/DotUtils.h"
 
 #include "platform/Clock.h"
+#include "tests/support/GlobalsGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -8,15 +9,10 @@ namespace {
 
 struct ClockFixture : testing::Test {
     void SetUp() override {
-        platform::SetClock(&clock);
-        InitFrameTimer();
         FrameStart = 0;
     }
-    void TearDown() override {
-        platform::SetClock(nullptr);
-        InitFrameTimer();
-    }
-    platform::FakeClock clock;
+    testsupport::GlobalsGuard Globals; // before what is built on it, so it restores last
+    platform::FakeClock& clock = Globals.Clock;
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/Files.h"
 #include "platform/Signals.h"
+#include "tests/support/GlobalsGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,7 @@ protected:
     };
     Counts CountsNow() const { return {win->InfoCount(), win->WarningCount(), win->FatalCount()}; }
 
+    testsupport::GlobalsGuard Globals; // puts back the log sink a test installs
     fs::path folder;
     TFakeLogWindow* fake = nullptr;
     std::unique_ptr<TLoggerWin> win;

@@ -11,6 +11,7 @@
 #include <GL/gl.h>
 #include "tests/support/Complaints.h"
 #include "tests/support/GLTestWindow.h"
+#include "tests/support/GlobalsGuard.h"
 
 #include <filesystem>
 
@@ -21,20 +22,17 @@ const std::string Bin = MIRVOLAN_BINARY_DIR;
 class GLGameData : public testsupport::GLTestWindow {
 protected:
     void SetUp() override {
-        platform::SetLogSink(&Log);
-        platform::SetNotifier(&Notices);
         if (!std::filesystem::exists(Bin + "/Meshes/sprites.txt"))
             GTEST_SKIP() << "the data folder has not been built";
         GLTestWindow::SetUp();
     }
     void TearDown() override {
         GLTestWindow::TearDown();
-        platform::SetLogSink(nullptr);
-        platform::SetNotifier(nullptr);
     }
     std::string Complaints() const { return testsupport::Complaints(Log, Notices); }
-    platform::TMemoryLogSink Log;
-    platform::TRecordingNotifier Notices;
+    testsupport::GlobalsGuard Globals; // before what is built on it, so it restores last
+    platform::TMemoryLogSink& Log = Globals.Log;
+    platform::TRecordingNotifier& Notices = Globals.Notices;
 };
 
 TEST_F(GLGameData, TexturesThenEverySpriteAndModelLoadWithoutAWarning) {

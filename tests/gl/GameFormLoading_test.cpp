@@ -8,6 +8,7 @@
 #include "tests/support/GLTestWindow.h"
 #include "tests/support/GameFolder.h"
 #include "world/GameState.h"
+#include "tests/support/GlobalsGuard.h"
 
 #include <memory>
 #include <string>
@@ -28,9 +29,6 @@ protected:
     void SetUp() override {
         GLTestWindow::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        platform::SetLogSink(&Log);
-        platform::SetNotifier(&Notices);
-        Shell() = TShellGlobals{};
         Shell().ExitProgram = [this] { Ended = true; };
         Choices.ScreenWidth = Width;
         Choices.ScreenHeight = Height;
@@ -38,15 +36,13 @@ protected:
     }
     void TearDown() override {
         Form.reset();
-        Shell() = TShellGlobals{};
-        platform::SetNotifier(nullptr);
-        platform::SetLogSink(nullptr);
         GLTestWindow::TearDown();
     }
 
     testsupport::GameFolder Folder;
-    platform::TMemoryLogSink Log;
-    platform::TRecordingNotifier Notices;
+    testsupport::GlobalsGuard Globals; // before what is built on it, so it restores last
+    platform::TMemoryLogSink& Log = Globals.Log;
+    platform::TRecordingNotifier& Notices = Globals.Notices;
     TDotDispModeDlg Choices;
     std::unique_ptr<TGameForm> Form;
     bool Ended = false;

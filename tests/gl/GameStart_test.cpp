@@ -11,6 +11,7 @@
 #include "tests/support/GLTestWindow.h"
 #include "world/Objects.h"
 #include "world/typedefs.h"
+#include "tests/support/GlobalsGuard.h"
 
 #include <filesystem>
 
@@ -24,9 +25,6 @@ protected:
         if (!std::filesystem::exists(Bin + "Meshes/sprites.txt")) GTEST_SKIP() << "the data folder is not built";
         GLTestWindow::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        platform::SetLogSink(&Log);
-        platform::SetNotifier(&Notices);
-        Shell() = TShellGlobals{};
         Shell().ExitProgram = [] { FAIL() << "the start-up ended the program"; };
         Choices.ScreenWidth = Width;
         Choices.ScreenHeight = Height;
@@ -34,15 +32,13 @@ protected:
     }
     void TearDown() override {
         Form.reset();
-        Shell() = TShellGlobals{};
-        platform::SetNotifier(nullptr);
-        platform::SetLogSink(nullptr);
         GLTestWindow::TearDown();
     }
     std::string Complaints() const { return testsupport::Complaints(Log, Notices); }
 
-    platform::TMemoryLogSink Log;
-    platform::TRecordingNotifier Notices;
+    testsupport::GlobalsGuard Globals; // before what is built on it, so it restores last
+    platform::TMemoryLogSink& Log = Globals.Log;
+    platform::TRecordingNotifier& Notices = Globals.Notices;
     TDotDispModeDlg Choices;
     std::unique_ptr<TGameForm> Form;
 };

@@ -17,6 +17,16 @@ namespace {
 
 class MeshDrawTest : public testsupport::GLTestWindow {
 protected:
+    // One white light from the viewer's side and no ambient light.
+    static void LightFromTheViewer() {
+        glEnable(GL_LIGHTING);
+        glEnable(GL_LIGHT0);
+        glEnable(GL_NORMALIZE);
+        const GLfloat toViewer[4] = {0, 0, 1, 0}, white[4] = {1, 1, 1, 1}, none[4] = {0, 0, 0, 1};
+        glLightfv(GL_LIGHT0, GL_POSITION, toViewer);
+        glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
+        glLightModelfv(GL_LIGHT_MODEL_AMBIENT, none);
+    }
     void SetUp() override {
         GLTestWindow::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
@@ -273,13 +283,7 @@ TEST_F(MeshDrawTest, TexturedPolygonsModulateTheirTextureAndLeaveBlendingOn) {
 TEST_F(MeshDrawTest, SmoothObjectsUseTheirCornerNormalsOrElseTheFaceNormal) {
     // A light from the viewer's side; every quad is wound so that its face
     // normal points toward it, while the vertex normals point away.
-    glEnable(GL_LIGHTING);
-    glEnable(GL_LIGHT0);
-    glEnable(GL_NORMALIZE);
-    const GLfloat toViewer[4] = {0, 0, 1, 0}, white[4] = {1, 1, 1, 1}, none[4] = {0, 0, 0, 1};
-    glLightfv(GL_LIGHT0, GL_POSITION, toViewer);
-    glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
-    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, none);
+    LightFromTheViewer();
 
     std::vector<std::unique_ptr<TACMaterial>> materials;
     materials.push_back(Material(1, 1, 1));
@@ -439,13 +443,7 @@ TEST_F(MeshDrawTest, ExplodingPolygonsVanishForGoodAsTimeGoesOn) {
 }
 
 TEST_F(MeshDrawTest, ExplodingPolygonsAreLitInTheirMaterialsColour) {
-    glEnable(GL_LIGHTING);
-    glEnable(GL_LIGHT0);
-    glEnable(GL_NORMALIZE);
-    const GLfloat toViewer[4] = {0, 0, 1, 0}, white[4] = {1, 1, 1, 1}, none[4] = {0, 0, 0, 1};
-    glLightfv(GL_LIGHT0, GL_POSITION, toViewer);
-    glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
-    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, none);
+    LightFromTheViewer();
     std::vector<std::unique_ptr<TACMaterial>> materials;
     materials.push_back(Material(1, 0, 0));
     materials.push_back(Material(0, 1, 0));

@@ -10,10 +10,6 @@ namespace testsupport {
 void PaintFixture::SetUp() {
     GLTestWindow::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    platform::SetLogSink(&Log);
-    platform::SetNotifier(&Notices);
-    platform::SetClock(&Clock);
-    Shell() = TShellGlobals{};
     Choices.DisplayMode = 2;
     Choices.ScreenWidth = Width;
     Choices.ScreenHeight = Height;
@@ -30,11 +26,6 @@ void PaintFixture::SetUp() {
 void PaintFixture::TearDown() {
     Form.reset();
     Proxy.reset();
-    Shell() = TShellGlobals{};
-    platform::SetClock(nullptr);
-    InitFrameTimer();
-    platform::SetNotifier(nullptr);
-    platform::SetLogSink(nullptr);
     GLTestWindow::TearDown();
 }
 

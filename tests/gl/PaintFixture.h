@@ -10,6 +10,7 @@
 #include "tests/support/GLTestWindow.h"
 #include "tests/support/GameFolder.h"
 #include "world/Objects.h"
+#include "tests/support/GlobalsGuard.h"
 
 #include <memory>
 
@@ -53,9 +54,10 @@ protected:
     std::array<int32_t, 2> ScreenOf(float x, float y, float z);
 
     GameFolder Folder;
-    platform::TMemoryLogSink Log;
-    platform::TRecordingNotifier Notices;
-    platform::FakeClock Clock;
+    testsupport::GlobalsGuard Globals; // before what is built on it, so it restores last
+    platform::TMemoryLogSink& Log = Globals.Log;
+    platform::TRecordingNotifier& Notices = Globals.Notices;
+    platform::FakeClock& Clock = Globals.Clock;
     TDotDispModeDlg Choices;
     std::unique_ptr<TNoSwapWindow> Proxy;
     std::unique_ptr<TGameForm> Form;

@@ -11,6 +11,7 @@
 #include "tests/support/GLTestWindow.h"
 #include "tests/support/GameFolder.h"
 #include "world/Objects.h"
+#include "tests/support/GlobalsGuard.h"
 
 #include <GL/glu.h>
 
@@ -21,10 +22,6 @@ protected:
     void SetUp() override {
         GLTestWindow::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        platform::SetLogSink(&log);
-        platform::SetNotifier(&notices);
-        platform::SetClock(&clock);
-        Shell() = TShellGlobals{};
         folder.CopyFromBuild("Textures/Fonts/Font.bmp");
         form = std::make_unique<TGameForm>(offscreen, choices, folder.Path());
         form->NewGame();
@@ -33,11 +30,6 @@ protected:
     void TearDown() override {
         if (glow.GLTexture) glDeleteTextures(1, &glow.GLTexture);
         form.reset();
-        Shell() = TShellGlobals{};
-        platform::SetClock(nullptr);
-        InitFrameTimer();
-        platform::SetNotifier(nullptr);
-        platform::SetLogSink(nullptr);
         GLTestWindow::TearDown();
     }
     void MakeGlowTexture() {
@@ -77,9 +69,10 @@ protected:
         return {static_cast<int>(x), Height - 1 - static_cast<int>(y)};
     }
 
-    platform::TMemoryLogSink log;
-    platform::TRecordingNotifier notices;
-    platform::FakeClock clock;
+    testsupport::GlobalsGuard Globals; // before what is built on it, so it restores last
+    platform::TMemoryLogSink& log = Globals.Log;
+    platform::TRecordingNotifier& notices = Globals.Notices;
+    platform::FakeClock& clock = Globals.Clock;
     platform::TNullWindow offscreen; // the form's own window; the test's window holds the context
     TDotDispModeDlg choices;
     testsupport::GameFolder folder;

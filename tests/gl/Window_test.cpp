@@ -1,6 +1,7 @@
 #include "tests/support/GLTestWindow.h"
 
 #include "platform/Keyboard.h"
+#include "tests/support/GlobalsGuard.h"
 
 #include <atomic>
 #include <chrono>
@@ -46,16 +47,13 @@ protected:
         setenv("SDL_VIDEO_X11_WMCLASS", "mirvolan_keys", 1);
         GLTestWindow::SetUp();
         unsetenv("SDL_VIDEO_X11_WMCLASS");
-        platform::Keys().ReleaseAll();
-    }
-    void TearDown() override {
-        platform::Keys().ReleaseAll(); // the presses stay in the one table otherwise
-        GLTestWindow::TearDown();
     }
     void OnKeyDown(int32_t vk) override { Downs.insert(vk); }
     void OnKeyUp(int32_t vk) override { Ups.insert(vk); }
     void OnKeyPress(char ch) override { Presses.insert(ch); }
 
+    // The presses stay in the one key table otherwise.
+    testsupport::GlobalsGuard Globals;
     std::set<int32_t> Downs, Ups;
     std::set<char> Presses;
 };

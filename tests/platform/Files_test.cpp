@@ -1,6 +1,7 @@
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -71,6 +72,24 @@ TEST_F(TempFolder, ReadWholeFileAndListFiles) {
     EXPECT_FALSE(ReadWholeFile(R() + "/s/missing", data));
     EXPECT_EQ(ListFiles(R() + "/S"), (std::vector<std::string>{"A.wav", "b.wav"}));
     EXPECT_TRUE(ListFiles(R() + "/nowhere").empty());
+}
+
+TEST_F(TempFolder, ListFilesSortsWhateverTheFolderOrder) {
+    // Twenty names made in reverse order, and a pair that differs only in case:
+    // the list is in byte order, capitals first, whatever order the folder keeps.
+    std::vector<std::string> expected;
+    for (int i = 19; i >= 0; --i) {
+        const std::string name = std::string("layer") + char('a' + i) + ".wav";
+        Write("many/" + name, name);
+        expected.push_back(name);
+    }
+    Write("many/pop.wav", "lower");
+    Write("many/Pop.wav", "upper");
+    expected.push_back("Pop.wav");
+    expected.push_back("pop.wav");
+    std::sort(expected.begin(), expected.end());
+    ASSERT_EQ(expected.front(), "Pop.wav");
+    EXPECT_EQ(ListFiles(R() + "/many"), expected);
 }
 
 TEST_F(TempFolder, IniKeepsOtherSectionsAndReadsCaseBlind) {

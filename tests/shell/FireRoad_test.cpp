@@ -1,6 +1,7 @@
 // The road of one press of the primary fire key, through the whole frame loop:
 // the key goes down, a bolt leaves, flies, hits an alien, which loses shields
-// and then dies for 100 points, and the dead are cleared away.
+// and then dies for 100 points, and the dead are cleared away. The same road is
+// driven once by the key and once by commands handed to the frame loop.
 #include "tests/support/GameFormFixture.h"
 
 #include "platform/Keyboard.h"
@@ -15,11 +16,24 @@ public:
     using TBasicNasty::TBasicNasty;
 };
 
-class FireRoadTest : public GameFormFixture {};
+enum Driver { ByKey, ByCommand };
+
+class FireRoadTest : public GameFormFixture, public testing::WithParamInterface<Driver> {
+protected:
+    void PressFire(bool down) {
+        if (GetParam() == ByKey) {
+            platform::Keys().SetKey(17, down); // Ctrl, "Primary Fire"
+            return;
+        }
+        TInputCommand command;
+        command.PrimaryFire = down;
+        Form->CommandSource = [command] { return command; };
+    }
+};
 
 } // namespace
 
-TEST_F(FireRoadTest, OnePressOfPrimaryFireKillsAnAlien) {
+TEST_P(FireRoadTest, OnePressOfPrimaryFireKillsAnAlien) {
     // The spread weapon shares the fire key by default; move it aside so the
     // cannon's bolt is the only shot.
     Shell().KeyBindings[5] = 'X';
@@ -32,7 +46,7 @@ TEST_F(FireRoadTest, OnePressOfPrimaryFireKillsAnAlien) {
     alien->SetShields(30);
     TargetAlien* target = static_cast<TargetAlien*>(World().AddObject(std::move(alien)));
 
-    platform::Keys().SetKey(17, true); // Ctrl, "Primary Fire"
+    PressFire(true);
     Frame(10);
     EXPECT_TRUE(World().PlayerWeapons.empty()) << "the press itself fires no cannon";
     Frame(10);
@@ -42,7 +56,7 @@ TEST_F(FireRoadTest, OnePressOfPrimaryFireKillsAnAlien) {
     EXPECT_EQ(bolt->Kind, 0);
     EXPECT_EQ(bolt->Damage, 20);
     EXPECT_EQ(Mixer->Count("L1_SingleLaser"), 1);
-    platform::Keys().SetKey(17, false);
+    PressFire(false);
     Frame(10);
 
     // The bolt flies up the screen at the ship's speed + 100 until it hits.
@@ -74,3 +88,8 @@ TEST_F(FireRoadTest, OnePressOfPrimaryFireKillsAnAlien) {
     EXPECT_TRUE(World().PlayerWeapons.empty());
     EXPECT_EQ(Mixer->Count("L1_SingleLaser"), 1) << "one press, one shot";
 }
+
+INSTANTIATE_TEST_SUITE_P(Drivers, FireRoadTest, testing::Values(ByKey, ByCommand),
+                         [](const testing::TestParamInfo<Driver>& info) {
+                             return info.param == ByKey ? "Key" : "Command";
+                         });

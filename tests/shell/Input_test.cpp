@@ -117,6 +117,104 @@ TEST_F(InputTest, TheCameraSwingsOnlyAfterAFifthOfASecond) {
     EXPECT_EQ(World().CameraYaw, 180) << "no swing when tracking is off";
 }
 
+TEST_F(InputTest, TheCameraSwingsBackFasterTheLongerTheSideIsFree) {
+    Form->SideSwing = 30;
+    Hold(Right, true);
+    for (int i = 0; i < 300; ++i) Poll();
+    ASSERT_EQ(World().CameraYaw, 150);
+    Hold(Right, false);
+    // Free for t seconds, the camera turns back by 2 * 80 * t degrees a second:
+    // 0.016 degrees after the first 0.01 s poll, 0.016 * n(n+1)/2 after n polls.
+    Poll();
+    EXPECT_NEAR(World().CameraYaw, 150.016f, 1e-4f);
+    for (int i = 1; i < 60; ++i) Poll();
+    EXPECT_NEAR(World().CameraYaw, 150 + 0.016f * 60 * 61 / 2, 0.01f) << "still on its way after 60 polls";
+    EXPECT_LT(World().CameraYaw, 180);
+    Poll();
+    EXPECT_EQ(World().CameraYaw, 180) << "home on the 61st, not past it";
+    // The swing toward the other side mirrors it.
+    Hold(Left, true);
+    for (int i = 0; i < 300; ++i) Poll();
+    ASSERT_EQ(World().CameraYaw, 210);
+    Hold(Left, false);
+    for (int i = 0; i < 60; ++i) Poll();
+    EXPECT_NEAR(World().CameraYaw, 210 - 0.016f * 60 * 61 / 2, 0.01f);
+    Poll();
+    EXPECT_EQ(World().CameraYaw, 180);
+}
+
+TEST_F(InputTest, CommandsDriveTheShipWithoutAnyKey) {
+    TShip& ship = Ship();
+    TInputCommand command;
+    command.Steer = 1;
+    command.Roll = -1;
+    command.PrimaryFire = true;
+    Form->ApplyCommand(command, 0.01f);
+    Form->ApplyCommand(command, 0.01f);
+    EXPECT_GT(Form->ForwardVelocity, 0);
+    EXPECT_GT(Form->SideVelocity, 0) << "left moves toward larger x";
+    EXPECT_LT(ship.Sprite->Variables[2], 0);
+    EXPECT_EQ(World().SideHoldKey, Shell().KeyBindings[Left]);
+    EXPECT_EQ(Count(0), 1u);
+    EXPECT_EQ(ship.ThrustForward, 1);
+    Form->ApplyCommand(TInputCommand{}, 0.01f);
+    EXPECT_EQ(Form->PrimaryHeld, 0);
+    EXPECT_EQ(ship.ThrustForward, 0);
+    EXPECT_EQ(World().SideHoldKey, 0);
+
+    // Through the frame loop: the command source stands in for the keys.
+    command = TInputCommand{};
+    command.Steer = -1;
+    Form->CommandSource = [&command] { return command; };
+    Hold(Forwards, true); // not read while the source speaks
+    Frame(10);
+    EXPECT_EQ(ship.ThrustBack, 1);
+    EXPECT_EQ(ship.ThrustForward, 0);
+}
+
+TEST_F(InputTest, PollingTurnsKeysAndTheStickIntoOneCommand) {
+    struct Case {
+        int Key; // an action held, or -1
+        platform::TJoyState Joy;
+        int8_t Steer, Roll;
+        bool Primary, Secondary, Tertiary, Payload;
+    } cases[] = {
+        {-1, {}, 0, 0, false, false, false, false},
+        {Forwards, {}, 1, 0, false, false, false, false},
+        {Backwards, {}, -1, 0, false, false, false, false},
+        {Right, {}, 0, 1, false, false, false, false},
+        {Left, {}, 0, -1, false, false, false, false},
+        {PrimaryFire, {}, 0, 0, true, false, false, false},
+        {SecondaryFire, {}, 0, 0, false, true, false, false},
+        {TertiaryFire, {}, 0, 0, false, false, true, false},
+        {PayloadSelect, {}, 0, 0, false, false, false, true},
+        {-1, {28767, 36769, 0}, -1, -1, false, false, false, false},
+        {-1, {28768, 36768, 0}, 0, 0, false, false, false, false},
+        {-1, {36769, 28767, 0}, 1, 1, false, false, false, false},
+        {-1, {32768, 32768, 1}, 0, 0, true, false, false, false},
+        {-1, {32768, 32768, 2}, 0, 0, false, false, false, false},
+        {-1, {32768, 32768, 4}, 0, 0, false, true, false, false},
+        {-1, {32768, 32768, 8}, 0, 0, false, false, true, false},
+        {-1, {32768, 32768, 16}, 0, 0, false, false, false, true},
+        {-1, {32768, 32768, 32}, 0, 0, false, false, false, true},
+    };
+    for (const Case& c : cases) {
+        if (c.Key >= 0) Hold(c.Key, true);
+        Joystick.State = c.Joy;
+        const TInputCommand command = Form->PollInput();
+        const std::string name = "key " + std::to_string(c.Key) + ", stick " + std::to_string(c.Joy.X) + "/" +
+                                 std::to_string(c.Joy.Y) + "/" + std::to_string(c.Joy.Buttons);
+        EXPECT_EQ(command.Steer, c.Steer) << name;
+        EXPECT_EQ(command.Roll, c.Roll) << name;
+        EXPECT_EQ(command.PrimaryFire, c.Primary) << name;
+        EXPECT_EQ(command.SecondaryFire, c.Secondary) << name;
+        EXPECT_EQ(command.TertiaryFire, c.Tertiary) << name;
+        EXPECT_EQ(command.PayloadSelect, c.Payload) << name;
+        EXPECT_FALSE(command.MenuUp || command.MenuDown || command.MenuFire) << name << ": the menus poll only in the menus";
+        if (c.Key >= 0) Hold(c.Key, false);
+    }
+}
+
 TEST_F(InputTest, PrimaryFireFiresFromTheSecondPollAndLaunchesDockedMissiles) {
     TShip& ship = Ship();
     ship.LoadMissile(9, 1);
@@ -355,4 +453,39 @@ TEST_F(MenuInputTest, TheDifficultyMenuStepsOncePerPressAndWraps) {
     Frame(10);
     EXPECT_EQ(State(), NewGameScreen);
     EXPECT_EQ(Shell().Difficulty, 2) << "a new game keeps the choice";
+}
+
+TEST_F(MenuInputTest, CommandsStepTheMenuOncePerCommand) {
+    World().SetState(DifficultyChoice);
+    Shell().Difficulty = 1;
+    TInputCommand up, down, fire;
+    up.MenuUp = true;
+    down.MenuDown = true;
+    fire.MenuFire = true;
+    Form->ApplyCommand(up, 0.01f);
+    EXPECT_EQ(Shell().Difficulty, 0);
+    Form->ApplyCommand(up, 0.01f);
+    EXPECT_EQ(Shell().Difficulty, 3) << "a command is a step: the latching is the polling's";
+    Form->ApplyCommand(down, 0.01f);
+    Form->ApplyCommand(down, 0.01f);
+    EXPECT_EQ(Shell().Difficulty, 1);
+    EXPECT_EQ(State(), DifficultyChoice);
+    Form->ApplyCommand(fire, 0.01f);
+    EXPECT_EQ(State(), NewGameScreen);
+}
+
+TEST_F(MenuInputTest, ATapBetweenTwoFramesStillCounts) {
+    // Down and up again before the frame polls: the key table remembers the press.
+    platform::Keys().SetKey(Shell().KeyBindings[PrimaryFire], true);
+    platform::Keys().SetKey(Shell().KeyBindings[PrimaryFire], false);
+    Frame(10);
+    EXPECT_EQ(State(), DifficultyChoice) << "the tap left the title, and the fire was up by the next run";
+    Shell().Difficulty = 1;
+    platform::Keys().SetKey(Shell().KeyBindings[Forwards], true);
+    platform::Keys().SetKey(Shell().KeyBindings[Forwards], false);
+    Frame(10);
+    EXPECT_EQ(Shell().Difficulty, 0) << "a tap steps the menu once";
+    Frame(10);
+    Frame(10);
+    EXPECT_EQ(Shell().Difficulty, 0);
 }

@@ -1,3 +1,4 @@
+#include "tests/support/GameFormFixture.h"
 #include "shell/LevelGen.h"
 
 #include "frame/DispMode.h"
@@ -22,60 +23,40 @@
 namespace {
 
 // The game form on a window with no screen, with the alien sprites and a ship.
-class LevelGenTest : public testing::Test {
+class LevelGenTest : public testsupport::GameFormFixture {
 protected:
     void SetUp() override {
-        platform::SetLogSink(&log);
-        platform::SetNotifier(&notices);
-        platform::SetClock(&clock);
-        Shell() = TShellGlobals{};
-        form = std::make_unique<TGameForm>(window, choices, folder.Path());
+        GameFormFixture::SetUp();
         World().SpriteDatabase = std::make_unique<TSpriteDatabase>(nullptr);
         testsupport::AddAlienSprites(*World().SpriteDatabase);
         World().SetNewShip(std::make_unique<TShip>(&World()));
         World().RelistShip();
-        form->Config->LevelLength = 7000;
+        Form->Config->LevelLength = 7000;
     }
-    void TearDown() override {
-        form.reset();
-        platform::SetClock(nullptr);
-        InitFrameTimer();
-        platform::SetNotifier(nullptr);
-        platform::SetLogSink(nullptr);
-    }
-    TGameState& World() { return *form->GameState; }
     TSpritePrototype* Sprite(const std::string& name) { return World().SpriteDatabase->FindPrototype(name); }
 
     void Generate(int32_t level, int32_t difficulty, uint64_t seed) {
-        form->Config->Level = level;
+        Form->Config->Level = level;
         Shell().Difficulty = difficulty;
         platform::Rng().SetSeed(seed);
         World().NextEvent = 17;
-        form->GenerateEvents();
+        Form->GenerateEvents();
     }
     // The events that share the end-of-level trigger, in list order.
     std::vector<TBaseGameScriptEvent*> EndSequence() {
         std::vector<TBaseGameScriptEvent*> out;
         for (const auto& e : World().Events)
-            if (e->TriggerZ == form->Config->LevelLength - 500) out.push_back(e.get());
+            if (e->TriggerZ == Form->Config->LevelLength - 500) out.push_back(e.get());
         return out;
     }
     // The random waves: spawn events by trigger.
     std::map<float, std::vector<TSpawnGameScriptEvent*>> Waves() {
         std::map<float, std::vector<TSpawnGameScriptEvent*>> out;
         for (const auto& e : World().Events)
-            if (e->TriggerZ < form->Config->LevelLength - 500)
+            if (e->TriggerZ < Form->Config->LevelLength - 500)
                 if (auto* s = dynamic_cast<TSpawnGameScriptEvent*>(e.get())) out[s->TriggerZ].push_back(s);
         return out;
     }
-
-    testsupport::GameFolder folder;
-    platform::TMemoryLogSink log;
-    platform::TRecordingNotifier notices;
-    platform::FakeClock clock;
-    platform::TNullWindow window;
-    TDotDispModeDlg choices;
-    std::unique_ptr<TGameForm> form;
 };
 
 } // namespace
@@ -275,34 +256,56 @@ TEST_F(LevelGenTest, CandidatesAreTheClasssSpritesAllowedSoFarLessTheMostUsed) {
     TSpritePrototype* late = testsupport::AddBoxSprite(*World().SpriteDatabase, "ALATELINER", 2, 1, 10, 3);
     TSpritePrototype* zed = testsupport::AddBoxSprite(*World().SpriteDatabase, "ZEDLINER", 2, 1, 10, 1);
     using List = std::vector<TSpritePrototype*>;
-    EXPECT_EQ(form->CollectSpawnCandidates(1, 2.5f), (List{liner, zed}))
+    EXPECT_EQ(Form->CollectSpawnCandidates(1, 2.5f), (List{liner, zed}))
         << "bucket order; the late one not yet";
-    EXPECT_EQ(form->CollectSpawnCandidates(1, 3), (List{late, liner, zed}));
+    EXPECT_EQ(Form->CollectSpawnCandidates(1, 3), (List{late, liner, zed}));
     zed->UsageCount = 2;
     liner->UsageCount = 2;
-    EXPECT_EQ(form->CollectSpawnCandidates(1, 2.5f), (List{zed})) << "the first of the most used drops out";
+    EXPECT_EQ(Form->CollectSpawnCandidates(1, 2.5f), (List{zed})) << "the first of the most used drops out";
     liner->UsageCount = 0;
-    EXPECT_EQ(form->CollectSpawnCandidates(1, 2.5f), (List{liner}));
+    EXPECT_EQ(Form->CollectSpawnCandidates(1, 2.5f), (List{liner}));
     late->FirstAppearance = 99;
     zed->FirstAppearance = 99;
-    EXPECT_EQ(form->CollectSpawnCandidates(1, 1.5f), (List{liner}));
+    EXPECT_EQ(Form->CollectSpawnCandidates(1, 1.5f), (List{liner}));
     liner->UsageCount = 5;
-    EXPECT_EQ(form->CollectSpawnCandidates(1, 1.5f), (List{liner})) << "a lone candidate stays";
+    EXPECT_EQ(Form->CollectSpawnCandidates(1, 1.5f), (List{liner})) << "a lone candidate stays";
 }
 
 TEST_F(LevelGenTest, AWaveWithoutAllowedSpritesIsNotPlacedAndEmptyClassesCountAsPlaced) {
     World().ClearEvents();
     TWaveValues values{};
-    EXPECT_FALSE(form->InsertSpawnEvent(4, values, 100, 2.0f)) << "the sphere first appears at 3.8";
+    EXPECT_FALSE(Form->InsertSpawnEvent(4, values, 100, 2.0f)) << "the sphere first appears at 3.8";
     EXPECT_TRUE(World().Events.empty());
     testsupport::AddBoxSprite(*World().SpriteDatabase, "STRAFER", 2, 7);
-    EXPECT_TRUE(form->InsertSpawnEvent(7, values, 100, 8));
+    EXPECT_TRUE(Form->InsertSpawnEvent(7, values, 100, 8));
     EXPECT_TRUE(World().Events.empty()) << "no alien of that class exists: no event";
     values[WaveParam] = 42;
-    EXPECT_TRUE(form->InsertControlEvent(values, 4, 123));
+    EXPECT_TRUE(Form->InsertControlEvent(values, 4, 123));
     ASSERT_EQ(World().Events.size(), 1u);
     auto* control = dynamic_cast<TControlGameScriptEvent*>(World().Events[0].get());
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(control->Param, 42);
     EXPECT_EQ(control->TriggerZ, 123);
+}
+
+TEST_F(LevelGenTest, RandomWavesComeAtTheirRateForFixedSeeds) {
+    // Waves per 500 units of the random stretch (0 to length - 750), over twenty
+    // seeds each: the wave chance that grows while the level is short of its
+    // density, and the small chance of a wave beyond it, set this rate. The
+    // seeds are fixed, so the bands are narrow: without the growth level 1 gets
+    // 1.68 and level 10 6.32; without the filler waves level 1 gets 1.76.
+    struct Case {
+        int32_t level, difficulty;
+        double low, high;
+    } cases[] = {{1, 1, 1.777, 1.807}, {3, 1, 2.57, 2.63}, {6, 2, 5.23, 5.35}, {10, 3, 6.34, 6.44}};
+    for (const Case& c : cases) {
+        size_t waves = 0;
+        for (uint64_t seed = 1; seed <= 20; ++seed) {
+            Generate(c.level, c.difficulty, seed);
+            waves += Waves().size();
+        }
+        const double perStretch = static_cast<double>(waves) / 20 / ((7000 - 750) / 500.0);
+        EXPECT_GE(perStretch, c.low) << "level " << c.level << ", difficulty " << c.difficulty;
+        EXPECT_LE(perStretch, c.high) << "level " << c.level << ", difficulty " << c.difficulty;
+    }
 }

@@ -1,6 +1,7 @@
 // Whole levels flown headless: the game form on a window with no screen, a
 // fake clock in fixed steps, no input, and a ship that nothing can hit; each
 // level's boss falls to one shot once it has arrived.
+#include "tests/support/GameFormFixture.h"
 #include "frame/DispMode.h"
 #include "frame/DotUtils.h"
 #include "platform/Clock.h"
@@ -23,43 +24,17 @@
 
 namespace {
 
-class LevelRunTest : public testing::TestWithParam<int32_t> {
+class LevelRunTest : public testsupport::GameFormFixture, public testing::WithParamInterface<int32_t> {
 protected:
     void SetUp() override {
-        platform::SetLogSink(&log);
-        platform::SetNotifier(&notices);
-        platform::SetClock(&clock);
-        Shell() = TShellGlobals{};
         Shell().ExitProgram = [] {};
         for (const char* sound : {"crunch2", "pop", "zap"})
-            folder.Write(std::string("sounds/") + sound + ".wav", "x");
-        form = std::make_unique<TGameForm>(window, choices, folder.Path());
+            Folder.Write(std::string("sounds/") + sound + ".wav", "x");
+        GameFormFixture::SetUp();
         World().SpriteDatabase = std::make_unique<TSpriteDatabase>(nullptr);
         testsupport::AddAlienSprites(*World().SpriteDatabase);
         Shell().Difficulty = GetParam();
     }
-    void TearDown() override {
-        form.reset();
-        Shell() = TShellGlobals{};
-        platform::SetClock(nullptr);
-        InitFrameTimer();
-        platform::SetNotifier(nullptr);
-        platform::SetLogSink(nullptr);
-    }
-    TGameState& World() { return *form->GameState; }
-    void Frame(double ms) {
-        clock.Advance(ms);
-        bool done = true;
-        form->AppEventsIdle(done);
-    }
-
-    testsupport::GameFolder folder;
-    platform::TMemoryLogSink log;
-    platform::TRecordingNotifier notices;
-    platform::FakeClock clock;
-    platform::TNullWindow window;
-    TDotDispModeDlg choices;
-    std::unique_ptr<TGameForm> form;
 };
 
 // What one level showed.
@@ -85,7 +60,7 @@ const char* LevelBoss(int32_t level) {
 
 TEST_P(LevelRunTest, LevelsOneToFourRunTheirEventsInOrderToTheirEnd) {
     Frame(10);
-    form->NewGame();
+    Form->NewGame();
     ASSERT_EQ(World().State, NewGameScreen);
     World().Ship->Collidable = 0; // no hit ends the flight
     Frame(2001);
@@ -93,7 +68,7 @@ TEST_P(LevelRunTest, LevelsOneToFourRunTheirEventsInOrderToTheirEnd) {
     const double stepMs = 1000.0 / 30;
     for (int32_t level = 1; level <= 4; ++level) {
         SCOPED_TRACE("level " + std::to_string(level) + " difficulty " + std::to_string(GetParam()));
-        ASSERT_EQ(form->Config->Level, level);
+        ASSERT_EQ(Form->Config->Level, level);
         LevelReport report;
         report.events = World().Events.size();
         ASSERT_GT(report.events, 6u);
@@ -101,12 +76,12 @@ TEST_P(LevelRunTest, LevelsOneToFourRunTheirEventsInOrderToTheirEnd) {
         TBasicOBject* watched = nullptr;
         TVector3 watchedAt;
         std::set<TBasicOBject*> shot;
-        while (form->Config->Level == level && report.frames < 30 * 600) {
+        while (Form->Config->Level == level && report.frames < 30 * 600) {
             const int32_t before = World().NextEvent;
             Frame(stepMs);
             ++report.frames;
             ASSERT_EQ(World().State, Playing);
-            if (form->Config->Level != level) break;
+            if (Form->Config->Level != level) break;
             TGameState& g = World();
             // The walk only moves forward, only over due events, and stops
             // at the first one that is not due or still pending.
@@ -153,7 +128,7 @@ TEST_P(LevelRunTest, LevelsOneToFourRunTheirEventsInOrderToTheirEnd) {
                 }
             }
         }
-        EXPECT_EQ(form->Config->Level, level + 1) << "the level ended within ten minutes";
+        EXPECT_EQ(Form->Config->Level, level + 1) << "the level ended within ten minutes";
         EXPECT_TRUE(report.reachedEnd) << "every event ran";
         EXPECT_GT(report.spawnsRun, 0);
         EXPECT_GT(report.maxAliens, 0) << "waves spawned";
@@ -176,7 +151,7 @@ TEST_P(LevelRunTest, EachEndSequenceBringsItsBossAndTheFightEndsInAKill) {
     for (const char* boss : {"BOSS", "BOSS2", "BIGCHEESE", "MISSILEBOSS"})
         World().SpriteDatabase->FindPrototype(boss)->DefaultShields = 300;
     Frame(10);
-    form->NewGame();
+    Form->NewGame();
     World().Ship->Collidable = 0;
     Frame(2001);
     ASSERT_EQ(World().State, Playing);
@@ -185,11 +160,11 @@ TEST_P(LevelRunTest, EachEndSequenceBringsItsBossAndTheFightEndsInAKill) {
         SCOPED_TRACE("level " + std::to_string(level) + " difficulty " + std::to_string(GetParam()));
         TGameState& g = World();
         if (level > 1) {
-            ASSERT_EQ(form->Config->Level, level);
+            ASSERT_EQ(Form->Config->Level, level);
         }
         platform::Rng().SetSeed(uint64_t(1000 + 10 * level + GetParam()));
         // Straight to the end sequence: every event there shares one trigger.
-        const float end = form->Config->LevelLength - 500;
+        const float end = Form->Config->LevelLength - 500;
         while (g.NextEvent < int32_t(g.Events.size()) && g.Events[size_t(g.NextEvent)]->TriggerZ < end)
             ++g.NextEvent;
         for (auto& o : g.Nasties) o->Dead = 1;
@@ -202,10 +177,10 @@ TEST_P(LevelRunTest, EachEndSequenceBringsItsBossAndTheFightEndsInAKill) {
         std::set<int32_t> states;
         int shots = 0, frames = 0;
         bool bigBang = false;
-        while (form->Config->Level == level && frames < 30 * 300) {
+        while (Form->Config->Level == level && frames < 30 * 300) {
             Frame(stepMs);
             ++frames;
-            if (form->Config->Level != level) break;
+            if (Form->Config->Level != level) break;
             if (!boss && !bossGone)
                 for (auto& o : g.Nasties)
                     if ((boss = dynamic_cast<TBasicBoss*>(o.get()))) break;
@@ -238,7 +213,7 @@ TEST_P(LevelRunTest, EachEndSequenceBringsItsBossAndTheFightEndsInAKill) {
         }
         EXPECT_TRUE(bossGone) << "the boss came and went";
         EXPECT_TRUE(bigBang) << "it was killed, not lost off screen";
-        EXPECT_EQ(form->Config->Level, level + 1) << "and the level ended";
+        EXPECT_EQ(Form->Config->Level, level + 1) << "and the level ended";
         for (int32_t s :
              {int32_t(BossEnter), int32_t(BossChoose), int32_t(BossPlan), int32_t(BossFastStrafe)})
             EXPECT_TRUE(states.count(s)) << "the fight went through state " << s;

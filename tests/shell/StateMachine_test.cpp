@@ -1,3 +1,4 @@
+#include "tests/support/GameFormFixture.h"
 #include "frame/DispMode.h"
 #include "frame/DotUtils.h"
 #include "platform/Clock.h"
@@ -20,35 +21,15 @@ using testsupport::ProbeObject;
 namespace {
 
 // The game form on a window with no screen, driven by a fake clock in fixed steps.
-class StateMachineTest : public testing::Test {
+class StateMachineTest : public testsupport::GameFormFixture {
 protected:
-    void SetUp() override {
-        platform::SetLogSink(&log);
-        platform::SetNotifier(&notices);
-        platform::SetClock(&clock);
-        platform::SetJoystick(&joystick);
-        platform::Keys().ReleaseAll();
-        Shell() = TShellGlobals{};
-        form = std::make_unique<TGameForm>(window, choices, folder.Path());
-    }
-    void TearDown() override {
-        form.reset();
-        platform::Keys().ReleaseAll();
-        platform::SetJoystick(nullptr);
-        platform::SetClock(nullptr);
-        InitFrameTimer();
-        platform::SetNotifier(nullptr);
-        platform::SetLogSink(nullptr);
-    }
 
-    TGameState& World() { return *form->GameState; }
-    uint8_t State() { return World().State; }
 
     // One frame of the given length.
     void Frame(double ms) {
-        clock.Advance(ms);
+        Clock.Advance(ms);
         bool done = true;
-        form->AppEventsIdle(done);
+        Form->AppEventsIdle(done);
         EXPECT_FALSE(done);
     }
     // Runs frames until the state differs from its value at the call; answers
@@ -65,33 +46,23 @@ protected:
     }
     void StartGame() {
         Frame(10); // attract set-up and title
-        form->NewGame();
+        Form->NewGame();
         ASSERT_EQ(State(), NewGameScreen);
         Frame(2001);
         ASSERT_EQ(State(), Playing);
     }
-
-    testsupport::GameFolder folder;
-    platform::TMemoryLogSink log;
-    platform::TRecordingNotifier notices;
-    platform::FakeClock clock;
-    platform::TFakeJoystick joystick;
-    platform::TNullWindow window;
-    TDotDispModeDlg choices;
-    std::unique_ptr<TGameForm> form;
 };
 
 } // namespace
 
 TEST_F(StateMachineTest, StartsInTheAttractSetUpWithTheGameCamera) {
     EXPECT_EQ(State(), AttractSetup);
-    EXPECT_TRUE(window.IsOpen());
+    EXPECT_TRUE(Window.IsOpen());
     EXPECT_EQ(World().CameraPitch, -60);
     EXPECT_EQ(World().CameraHeight, 100);
-    EXPECT_NE(World().Mixer, nullptr) << "sound is on unless the dialog turns it off";
     Frame(10);
     EXPECT_EQ(State(), Title) << "the set-up passes to the title in the same frame";
-    EXPECT_EQ(window.Swaps, 1);
+    EXPECT_EQ(Window.Swaps, 1);
 }
 
 TEST_F(StateMachineTest, AttractSequenceRunsWithItsTimings) {
@@ -103,12 +74,12 @@ TEST_F(StateMachineTest, AttractSequenceRunsWithItsTimings) {
         double seconds;
     };
     // The scroller's lines are decoded as the title ends; it lasts until they have all passed.
-    auto scroll = [&] { return (8.0 * form->ScrollLineCount + World().VisibleHeight + 10) / 5 + 1; };
+    auto scroll = [&] { return (8.0 * Form->ScrollLineCount + World().VisibleHeight + 10) / 5 + 1; };
     const Step steps[] = {{Title, LogoLeaving, 15.0}, {LogoLeaving, TextScroller, 2.0}, {TextScroller, Title, 0}};
     for (const Step& s : steps) {
         ASSERT_EQ(State(), s.from);
         const double expected = s.from == TextScroller ? scroll() : s.seconds;
-        if (s.from == TextScroller) EXPECT_GT(form->ScrollLineCount, 20);
+        if (s.from == TextScroller) EXPECT_GT(Form->ScrollLineCount, 20);
         double t = SecondsUntilStateLeaves(100, 300);
         EXPECT_NEAR(t, expected, 0.21) << "state " << int(s.from);
         EXPECT_EQ(State(), s.to) << "after state " << int(s.from) << " (the scroller's end goes through 2)";
@@ -125,7 +96,7 @@ TEST_F(StateMachineTest, AttractCameraLoopsOverTheBackdrop) {
 
 TEST_F(StateMachineTest, NewGameThenTheFirstLevel) {
     Frame(10);
-    form->NewGame();
+    Form->NewGame();
     EXPECT_EQ(State(), NewGameScreen);
     ASSERT_NE(World().Ship, nullptr);
     EXPECT_TRUE(World().ShipListed());
@@ -136,12 +107,12 @@ TEST_F(StateMachineTest, NewGameThenTheFirstLevel) {
     EXPECT_EQ(State(), NewGameScreen);
     Frame(1001); // more than 2000 ms on the tick count
     EXPECT_EQ(State(), Playing) << "7 to 14 to 8 in one frame";
-    EXPECT_EQ(form->Config->Level, 1);
-    EXPECT_EQ(form->Config->LevelLength, 7000);
+    EXPECT_EQ(Form->Config->Level, 1);
+    EXPECT_EQ(Form->Config->LevelLength, 7000);
     EXPECT_EQ(World().MessageLines[0], "LEVEL 1");
     EXPECT_EQ(World().Ship->Velocity.z, 50);
     EXPECT_FLOAT_EQ(World().BlinkTimer, 5 - 1.001f) << "set at the level start, then one play frame";
-    EXPECT_EQ(form->BayState, 1);
+    EXPECT_EQ(Form->BayState, 1);
 }
 
 TEST_F(StateMachineTest, PassingTheLevelEndBuildsTheNextLevel) {
@@ -149,14 +120,14 @@ TEST_F(StateMachineTest, PassingTheLevelEndBuildsTheNextLevel) {
     World().Ship->Velocity = {0, 0, 0}; // parked, so only the test moves it
     World().Ship->Anchor.z = 7250;
     Frame(20);
-    EXPECT_EQ(form->Config->Level, 1) << "the end lies beyond length + 250";
+    EXPECT_EQ(Form->Config->Level, 1) << "the end lies beyond length + 250";
     World().Ship->Anchor.z = 7251;
     World().Ship->Position.z = 7300;
     auto* probe = World().AddObject(std::make_unique<ProbeObject>(&World()));
     probe->Position.z = 7400;
     Frame(20);
     EXPECT_EQ(State(), Playing);
-    EXPECT_EQ(form->Config->Level, 2);
+    EXPECT_EQ(Form->Config->Level, 2);
     EXPECT_EQ(World().MessageLines[0], "LEVEL 2");
     // The world moved back to the start of the track with the ship ahead of its
     // anchor; the new level's first play frame then flew both on at 50 a second.
@@ -225,12 +196,12 @@ TEST_F(StateMachineTest, AShipLostOnTheFrameItPassesTheEndDoesNotChangeTheLevel)
     World().Ship->Anchor.z = 7300;
     World().Ship->Dead = 1;
     Frame(50);
-    EXPECT_EQ(form->Config->Level, 1);
+    EXPECT_EQ(Form->Config->Level, 1);
     EXPECT_EQ(State(), RespawnWait);
     SecondsUntilStateLeaves(50, 5);
     ASSERT_EQ(State(), Playing);
     Frame(50);
-    EXPECT_EQ(form->Config->Level, 2) << "the level ends under the living ship";
+    EXPECT_EQ(Form->Config->Level, 2) << "the level ends under the living ship";
 }
 
 TEST_F(StateMachineTest, AStallLongerThanALevelEndsItOnceAndTheFrameReturns) {
@@ -245,11 +216,11 @@ TEST_F(StateMachineTest, AStallLongerThanALevelEndsItOnceAndTheFrameReturns) {
     // its first play run, and there the frame stops; the third is built next
     // frame.
     Frame(200000);
-    EXPECT_EQ(form->Config->Level, 2);
+    EXPECT_EQ(Form->Config->Level, 2);
     EXPECT_EQ(State(), NextLevel);
     EXPECT_EQ(watch->Moves, 2) << "a play run in each level";
     Frame(20);
-    EXPECT_EQ(form->Config->Level, 3);
+    EXPECT_EQ(Form->Config->Level, 3);
     EXPECT_EQ(State(), Playing);
     EXPECT_EQ(watch->Moves, 3);
 }
@@ -308,14 +279,14 @@ TEST_F(StateMachineTest, CameraHeightEasesToItsTargetAndStops) {
 
 TEST_F(StateMachineTest, CaptionShowsTheMeanFrameRateEvery25Frames) {
     for (int i = 0; i < 24; ++i) Frame(20);
-    EXPECT_EQ(window.Caption(), "Mirvolan");
+    EXPECT_EQ(Window.Caption(), "Mirvolan");
     Frame(20);
-    EXPECT_EQ(window.Caption(), "Mirvolan -- 50 fps");
+    EXPECT_EQ(Window.Caption(), "Mirvolan -- 50 fps");
     // A frame of no measurable time has no rate and is left out of the mean.
     for (int i = 0; i < 12; ++i) Frame(10);
     Frame(0);
     for (int i = 0; i < 13; ++i) Frame(40);
-    EXPECT_EQ(window.Caption(), "Mirvolan -- 61 fps") << "(12 x 100 + 13 x 25) / 25";
+    EXPECT_EQ(Window.Caption(), "Mirvolan -- 61 fps") << "(12 x 100 + 13 x 25) / 25";
 }
 
 TEST_F(StateMachineTest, StartUpTimeIsNotTheFirstFramesTimeStep) {
@@ -326,16 +297,15 @@ TEST_F(StateMachineTest, StartUpTimeIsNotTheFirstFramesTimeStep) {
         }
         int Pumps = 0;
     };
-    platform::FakeClock slow;
+    // A clock of its own, and the fixture's back afterwards.
+    testsupport::GlobalsGuard slowStart;
     ClosingWindow closing;
-    platform::SetClock(&slow);
-    auto game = std::make_unique<TGameForm>(closing, choices, folder.Path());
-    slow.Advance(60000); // a minute of loading and key waits
+    auto game = std::make_unique<TGameForm>(closing, Choices, Folder.Path());
+    slowStart.Clock.Advance(60000); // a minute of loading and key waits
     game->ShowModal();
     EXPECT_TRUE(game->Closed());
     EXPECT_EQ(closing.Swaps, 2);
     EXPECT_EQ(game->GameState, nullptr) << "closing frees the world";
-    platform::SetClock(&clock);
 }
 
 TEST_F(StateMachineTest, FireHeldKeepsTheFrameCountAndDifficultyChoiceZeroesIt) {
@@ -355,11 +325,7 @@ TEST_F(StateMachineTest, FireHeldKeepsTheFrameCountAndDifficultyChoiceZeroesIt) 
 }
 
 TEST(GameFormLoading, TheShellsSoundsGoWithTheWorldThatCachedThem) {
-    platform::TMemoryLogSink log;
-    platform::TRecordingNotifier notices;
-    platform::SetLogSink(&log);
-    platform::SetNotifier(&notices);
-    Shell() = TShellGlobals{};
+    testsupport::GlobalsGuard globals;
     platform::TNullWindow window;
     TDotDispModeDlg choices;
     testsupport::GameFolder folder;
@@ -373,17 +339,11 @@ TEST(GameFormLoading, TheShellsSoundsGoWithTheWorldThatCachedThem) {
     EXPECT_EQ(Shell().NewGameSound, nullptr) << "a later game form must not play a freed sound";
     EXPECT_EQ(Shell().KeypressSound, nullptr);
     EXPECT_EQ(Shell().IntroSound, nullptr);
-    Shell() = TShellGlobals{};
-    platform::SetNotifier(nullptr);
-    platform::SetLogSink(nullptr);
 }
 
 TEST(GameFormLoading, StepsAreLoggedAndTheFirstFailureIsFatal) {
-    platform::TMemoryLogSink log;
-    platform::TRecordingNotifier notices;
-    platform::SetLogSink(&log);
-    platform::SetNotifier(&notices);
-    Shell() = TShellGlobals{};
+    testsupport::GlobalsGuard globals;
+    platform::TMemoryLogSink& log = globals.Log;
     bool ended = false;
     Shell().ExitProgram = [&] { ended = true; };
     platform::TNullWindow window;
@@ -392,6 +352,7 @@ TEST(GameFormLoading, StepsAreLoggedAndTheFirstFailureIsFatal) {
         testsupport::GameFolder good;
         TGameForm form(window, choices, good.Path());
         EXPECT_EQ(form.GameState->State, AttractSetup);
+        EXPECT_NE(form.GameState->Mixer, nullptr) << "sound is on unless the dialog turns it off";
         EXPECT_TRUE(log.Contains("Create Game Engine  [DONE]"));
         EXPECT_TRUE(log.Contains("Preloading All Models  [DONE]"));
         EXPECT_TRUE(log.Contains("Preloading Sounds  [DONE]"));
@@ -409,7 +370,4 @@ TEST(GameFormLoading, StepsAreLoggedAndTheFirstFailureIsFatal) {
         EXPECT_TRUE(log.Contains("Fatal Errors Detected - Mirvolan cannot continue"));
         EXPECT_TRUE(ended);
     }
-    Shell() = TShellGlobals{};
-    platform::SetNotifier(nullptr);
-    platform::SetLogSink(nullptr);
 }

@@ -4,6 +4,7 @@
 // and the database's model reader is replaced by one that builds the tree.
 #include "platform/LogSink.h"
 #include "sprites/SpriteScripter.h"
+#include "tests/support/GlobalsGuard.h"
 
 #include <bit>
 #include <filesystem>
@@ -35,7 +36,6 @@ inline uint32_t Bits(float f) {
 class SpriteFixture : public testing::Test {
 protected:
     void SetUp() override {
-        platform::SetLogSink(&log);
         folder = std::filesystem::temp_directory_path() /
                  ("mirvolan_sprites_" + std::to_string(::getpid()) + "_" +
                   testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -49,7 +49,6 @@ protected:
         };
     }
     void TearDown() override {
-        platform::SetLogSink(nullptr);
         std::filesystem::remove_all(folder);
     }
 
@@ -77,7 +76,8 @@ protected:
         uint8_t IsVRML;
         std::string FileName;
     };
-    platform::TMemoryLogSink log;
+    testsupport::GlobalsGuard Globals; // before what is built on it, so it restores last
+    platform::TMemoryLogSink& log = Globals.Log;
     TSpriteDatabase db{nullptr};
     std::filesystem::path folder;
     std::map<std::string, std::vector<std::string>> models;

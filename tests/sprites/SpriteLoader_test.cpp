@@ -340,13 +340,8 @@ protected:
     void SetUp() override {
         SpriteFixture::SetUp();
         db.ModelLoader = &TMesh::Create;
-        platform::SetNotifier(&notices);
     }
-    void TearDown() override {
-        platform::SetNotifier(nullptr);
-        SpriteFixture::TearDown();
-    }
-    platform::TRecordingNotifier notices;
+    platform::TRecordingNotifier& notices = Globals.Notices;
 };
 
 TEST_F(SpriteLoaderRealModels, ComponentsOfAVRMLModelAreAnimated) {

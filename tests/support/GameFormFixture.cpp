@@ -7,12 +7,6 @@
 namespace testsupport {
 
 void GameFormFixture::SetUp() {
-    platform::SetLogSink(&Log);
-    platform::SetNotifier(&Notices);
-    platform::SetClock(&Clock);
-    platform::SetJoystick(&Joystick);
-    platform::Keys().ReleaseAll();
-    Shell() = TShellGlobals{};
     Form = std::make_unique<TGameForm>(Window, Choices, Folder.Path());
     auto mixer = std::make_unique<RecordingMixer>();
     Mixer = mixer.get();
@@ -22,13 +16,6 @@ void GameFormFixture::SetUp() {
 
 void GameFormFixture::TearDown() {
     Form.reset();
-    Shell() = TShellGlobals{};
-    platform::Keys().ReleaseAll();
-    platform::SetJoystick(nullptr);
-    platform::SetClock(nullptr);
-    InitFrameTimer();
-    platform::SetNotifier(nullptr);
-    platform::SetLogSink(nullptr);
 }
 
 void GameFormFixture::Frame(double ms) {

@@ -12,6 +12,7 @@
 #include "tests/support/GameFolder.h"
 #include "tests/support/RecordingMixer.h"
 #include "world/Objects.h"
+#include "tests/support/GlobalsGuard.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -39,10 +40,11 @@ protected:
     void FitShipSounds();
 
     GameFolder Folder;
-    platform::TMemoryLogSink Log;
-    platform::TRecordingNotifier Notices;
-    platform::FakeClock Clock;
-    platform::TFakeJoystick Joystick;
+    testsupport::GlobalsGuard Globals; // before what is built on it, so it restores last
+    platform::TMemoryLogSink& Log = Globals.Log;
+    platform::TRecordingNotifier& Notices = Globals.Notices;
+    platform::FakeClock& Clock = Globals.Clock;
+    platform::TFakeJoystick& Joystick = Globals.Joystick;
     platform::TNullWindow Window;
     TDotDispModeDlg Choices;
     std::unique_ptr<TGameForm> Form;

@@ -3,6 +3,7 @@
 // sounds to ask it with.
 #include "sound/SoundMixer.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,11 @@ public:
         Played.push_back(std::string(data.begin(), data.end()));
         return 0;
     }
-    float SoundDuration(const std::vector<uint8_t>& data) override { return 1; }
+    // A second, or the length the test gave the sound's name.
+    float SoundDuration(const std::vector<uint8_t>& data) override {
+        auto it = Durations.find(std::string(data.begin(), data.end()));
+        return it == Durations.end() ? 1.0f : it->second;
+    }
 
     // How often the sound of that name was played.
     int Count(const std::string& name) const {
@@ -23,6 +28,7 @@ public:
         return n;
     }
     std::vector<std::string> Played; // in order, by the sounds' names
+    std::map<std::string, float> Durations; // seconds, by name
 };
 
 // A cached sound whose data is its own name, so the recording names it.

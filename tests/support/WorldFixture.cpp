@@ -8,10 +8,6 @@
 namespace testsupport {
 
 void WorldFixture::SetUp() {
-    platform::SetLogSink(&Log);
-    platform::SetNotifier(&Notices);
-    platform::SetClock(&Clock);
-    InitFrameTimer();
     auto* info = testing::UnitTest::GetInstance()->current_test_info();
     std::filesystem::path folder = std::filesystem::temp_directory_path() /
                                    ("mirvolan_world_" + std::to_string(::getpid()) + "_" + info->test_suite_name() +
@@ -25,10 +21,6 @@ void WorldFixture::SetUp() {
 void WorldFixture::TearDown() {
     World.reset();
     std::filesystem::remove_all(BaseFolder);
-    platform::SetClock(nullptr);
-    InitFrameTimer();
-    platform::SetNotifier(nullptr);
-    platform::SetLogSink(nullptr);
 }
 
 } // namespace testsupport

@@ -1,10 +1,11 @@
 #pragma once
-// A world for tests: a game state on a temporary base folder, a memory log, a
-// recording notifier and a fake clock, all restored afterwards.
+// A world for tests: a game state on a temporary base folder, with the guard's
+// memory log, recording notifier and fake clock, all restored afterwards.
 #include "platform/Clock.h"
 #include "platform/LogSink.h"
 #include "platform/Notifier.h"
 #include "world/Objects.h"
+#include "tests/support/GlobalsGuard.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -18,9 +19,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    platform::TMemoryLogSink Log;
-    platform::TRecordingNotifier Notices;
-    platform::FakeClock Clock;
+    testsupport::GlobalsGuard Globals; // before what is built on it, so it restores last
+    platform::TMemoryLogSink& Log = Globals.Log;
+    platform::TRecordingNotifier& Notices = Globals.Notices;
+    platform::FakeClock& Clock = Globals.Clock;
     std::string BaseFolder; // ends in '/'
     std::unique_ptr<TGameState> World;
 };

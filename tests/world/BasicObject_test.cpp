@@ -80,6 +80,41 @@ TEST_F(BasicObjectTest, ModelBoxesScaleWithSpriteAndObjectScale) {
     EXPECT_TRUE(a.Collides(&b));
 }
 
+TEST_F(BasicObjectTest, AScaledModelsBoxHoldsItsScaleOnAllSixFaces) {
+    // Lopsided in every axis, so that no face mirrors another.
+    auto mesh = BoxMesh(-1, 2, -0.5f, 1.5f, -2, 1);
+    mesh->DefaultScale = {2, 3, 0.5f};
+    AddPrototype("LOPSIDED", std::move(mesh));
+    TBasicOBject box(World.get());
+    ASSERT_EQ(box.SetSprite("lopsided"), 0);
+    ASSERT_FALSE(box.Sprite->Attributes.empty());
+    const auto& spriteScale = box.Sprite->Attributes[0].Scale;
+    ASSERT_EQ((std::array<float, 3>{spriteScale[0], spriteScale[1], spriteScale[2]}),
+              (std::array<float, 3>{2, 3, 0.5f}));
+    box.Position = {10, -5, 20};
+    box.Scale = {1.5f, 2, 3};
+    // Faces: position + model bound x sprite scale x object scale.
+    const float lo[3] = {10 - 1 * 2 * 1.5f, -5 - 0.5f * 3 * 2, 20 - 2 * 0.5f * 3};
+    const float hi[3] = {10 + 2 * 2 * 1.5f, -5 + 1.5f * 3 * 2, 20 + 1 * 0.5f * 3};
+    const float centre[3] = {(lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2, (lo[2] + hi[2]) / 2};
+    TBasicOBject probe(World.get());
+    probe.Size = {0.01f, 0.01f, 0.01f};
+    const char* axes = "xyz";
+    for (int axis = 0; axis < 3; ++axis) {
+        for (int side = 0; side < 2; ++side) {
+            const float face = side == 0 ? lo[axis] : hi[axis];
+            const float outward = side == 0 ? -1.0f : 1.0f;
+            for (float depth : {-0.05f, 0.05f}) { // just inside, just outside
+                float at[3] = {centre[0], centre[1], centre[2]};
+                at[axis] = face + outward * depth;
+                probe.Position = {at[0], at[1], at[2]};
+                EXPECT_EQ(box.Collides(&probe), depth < 0)
+                    << (side == 0 ? "-" : "+") << axes[axis] << " face, " << (depth < 0 ? "inside" : "outside");
+            }
+        }
+    }
+}
+
 TEST_F(BasicObjectTest, BoundsTurnWithTheWholeSpriteRotation) {
     auto mesh = BoxMesh(-2, 2, -0.5f, 0.5f, -0.25f, 0.25f); // long in x
     mesh->DefaultRotation = {90, 0, 0};                       // about y

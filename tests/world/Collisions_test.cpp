@@ -400,3 +400,17 @@ TEST_F(CollisionsTest, ThePassesAgreeWithPlainNestedLoops) {
         EXPECT_GT(a.score, 0u) << "the scene should have hits, seed " << seed;
     }
 }
+
+TEST_F(CollisionsTest, AnyNonZeroDeadFlagIsDeadToThePassesAndTheSweep) {
+    // Dead is a flag: the collision passes and the removal read it the same way,
+    // so a value other than 1 neither takes hits nor stays in the lists.
+    ProbeNasty* alien = Alien({0, 0, 0}, 50);
+    ProbeWeapon* shot = Shot({0, 0, 0}, 10, false);
+    alien->Dead = 2;
+    World->DetectCollisions(0.01f);
+    EXPECT_EQ(alien->GetShields(), 50) << "a dead alien takes no hit";
+    EXPECT_EQ(shot->Damage, 10);
+    World->RemoveDeadObjects(0.01f);
+    EXPECT_TRUE(World->Nasties.empty()) << "and is swept away";
+    EXPECT_EQ(World->PlayerWeapons.size(), 1u);
+}

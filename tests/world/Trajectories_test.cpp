@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 
 using testsupport::AlienWorld;
 
@@ -197,6 +198,18 @@ TEST_F(TrajectoryTest, SlowJuggernautKeepsItsVelocity) {
     EXPECT_FLOAT_EQ(alien.Position.x, 2);
     EXPECT_FLOAT_EQ(alien.Position.z, 0);
     EXPECT_EQ(alien.Velocity.z, -4);
+}
+
+TEST_F(TrajectoryTest, FliesTakeEachOfTheirFourSpeedsAndNoOther) {
+    std::map<float, int> speeds;
+    for (int i = 0; i < 200; ++i) ++speeds[TFly(&alien, 0).Speed];
+    ASSERT_EQ(speeds.size(), 4u);
+    float expected = 50;
+    for (const auto& [speed, count] : speeds) {
+        EXPECT_EQ(speed, expected);
+        EXPECT_GT(count, 20) << speed << ": about a quarter of the flies";
+        expected += 50;
+    }
 }
 
 TEST_F(TrajectoryTest, FlyCirclesAtItsSpeed) {

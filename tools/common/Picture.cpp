@@ -1,5 +1,7 @@
 #include "common/Picture.h"
 
+#include "common/Bytes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -7,19 +9,6 @@
 #include <system_error>
 
 namespace tools {
-
-namespace {
-
-void Put16(std::vector<uint8_t>& b, uint32_t v) {
-    b.push_back(uint8_t(v));
-    b.push_back(uint8_t(v >> 8));
-}
-void Put32(std::vector<uint8_t>& b, uint32_t v) {
-    Put16(b, v & 0xFFFF);
-    Put16(b, v >> 16);
-}
-
-} // namespace
 
 uint8_t ToByte(float v) {
     float s = std::round(std::clamp(v, 0.0f, 1.0f) * 255.0f);

@@ -150,14 +150,7 @@ Model Grinder() {
         }
         m["ball"].Add(i % 2 ? stripe : shell, Lathe(prof, {12}));
     }
-    Mesh spikes;
-    for (int i = 0; i < 14; ++i) {
-        // Spread over the sphere by a spiral.
-        double y = 1 - 2 * (i + 0.5) / 14, r = std::sqrt(1 - y * y), a = i * 2.39996;
-        V3 d{r * std::cos(a), y, r * std::sin(a)};
-        spikes.Append(Spike(d * 0.5, d * 1.0, 0.09, 6));
-    }
-    m["spikes"].Add(spike, spikes);
+    m["spikes"].Add(spike, SpikeBall(14, 0.5, 1.0, 0.09, 6));
     m["core"].Add(core, Torus(0.58, 0.05, 24, 6));
     return m;
 }

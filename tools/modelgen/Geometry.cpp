@@ -241,6 +241,16 @@ Mesh Spike(V3 b, V3 t, double r, int seg) {
     return Cone(r, 0, Len(t - b), seg).Apply(Translate(b) * AlignY(t - b));
 }
 
+Mesh SpikeBall(int count, double base, double tip, double r, int seg) {
+    Mesh spikes;
+    for (int i = 0; i < count; ++i) {
+        double y = 1 - 2 * (i + 0.5) / count, ring = std::sqrt(1 - y * y), a = i * 2.39996;
+        V3 d{ring * std::cos(a), y, ring * std::sin(a)};
+        spikes.Append(Spike(d * base, d * tip, r, seg));
+    }
+    return spikes;
+}
+
 Mesh Sphere(double r, int seg, int rings) {
     std::vector<V2> prof;
     for (int i = 0; i <= rings; ++i) {

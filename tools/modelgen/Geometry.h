@@ -139,6 +139,9 @@ Mesh Frustum(double r0, double r1, double y0, double y1, int seg = 16, bool caps
 Mesh Cone(double r, double y0, double y1, int seg = 16);
 // A cone from base centre b (radius r) to tip t.
 Mesh Spike(V3 b, V3 t, double r, int seg = 6);
+// Count spikes pointing out of the centre, spread evenly over the sphere by a
+// golden-angle spiral, each from radius base out to radius tip.
+Mesh SpikeBall(int count, double base, double tip, double r, int seg = 6);
 Mesh Sphere(double r, int seg = 16, int rings = 8);
 // A sphere of radius 1 scaled by rad on each axis, centred at c.
 Mesh Ellipsoid(V3 c, V3 rad, int seg = 16, int rings = 8);

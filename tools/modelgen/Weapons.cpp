@@ -42,13 +42,7 @@ Model Spore() {
     Material spike = Smooth("spike", {0.95, 0.9, 0.6});
     Material glow = Glow("glow", {0.8, 1.0, 0.2});
     m["body"].Add(skin, Sphere(0.6, 7, 4));
-    Mesh spikes;
-    for (int i = 0; i < 6; ++i) {
-        double y = 1 - 2 * (i + 0.5) / 6, r = std::sqrt(1 - y * y), a = i * 2.39996;
-        V3 d{r * std::cos(a), y, r * std::sin(a)};
-        spikes.Append(Spike(d * 0.5, d * 1.0, 0.1, 3));
-    }
-    m["body"].Add(spike, spikes);
+    m["body"].Add(spike, SpikeBall(6, 0.5, 1.0, 0.1, 3));
     m["glow"].Add(glow, Torus(0.62, 0.06, 8, 3));
     return m;
 }

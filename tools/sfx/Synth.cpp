@@ -1,5 +1,7 @@
 #include "sfx/Synth.h"
 
+#include "common/Bytes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -27,14 +29,8 @@ double PolyBlep(double t, double dt) {
     return 0;
 }
 
-void Put16(std::vector<uint8_t>& b, uint32_t v) {
-    b.push_back(uint8_t(v));
-    b.push_back(uint8_t(v >> 8));
-}
-void Put32(std::vector<uint8_t>& b, uint32_t v) {
-    Put16(b, v & 0xFFFF);
-    Put16(b, v >> 16);
-}
+using tools::Put16;
+using tools::Put32;
 void PutTag(std::vector<uint8_t>& b, const char* tag) {
     b.insert(b.end(), tag, tag + 4);
 }
