@@ -7,5 +7,6 @@ void TGameForm::FormKeyPress(char Key) {}
 
 void TGameForm::FormClose() {
     closed_ = true;
+    SetDisplayMode(0, 0, 0, 0);
     CloseGame();
 }

@@ -30,15 +30,17 @@ TShellGlobals& Shell() {
 }
 
 namespace {
-uint32_t Ticks() { return platform::Clock().TickCount(); }
+uint32_t Ticks() {
+    return platform::Clock().TickCount();
+}
 } // namespace
 
-TGameForm::TGameForm(platform::IGameWindow& window, const TDotDispModeDlg& dialog, const std::string& basePath)
+TGameForm::TGameForm(platform::IGameWindow& window, const TDotDispModeDlg& dialog,
+                     const std::string& basePath)
     : TDotForm(window) {
     Wireframe = 0;
     SetupDisplay(dialog);
-    InitialiseGame(dialog, basePath.empty() ? platform::ProgramFolder() : basePath);
-    InitialiseForm();
+    InitialiseForm(dialog, basePath.empty() ? platform::ProgramFolder() : basePath);
     StartUpSummary();
 }
 
@@ -59,40 +61,65 @@ void TGameForm::StartUpSummary() {
 }
 
 void TGameForm::LogError(uint8_t Code) {
-    static const char* const lines[] = {"Error loading Mesh", "Exception loading textures", "Error loading sound",
-                                        "Named texture file cannot be found",
+    static const char* const lines[] = {"Error loading Mesh", "Exception loading textures",
+                                        "Error loading sound", "Named texture file cannot be found",
                                         "Cannot get valid texture handle from OpenGL"};
     if (Code >= 1 && Code <= 5) LoggerWin().Log(lines[Code - 1], 2);
 }
 
-TGameForm::~TGameForm() { CloseGame(); }
+TGameForm::~TGameForm() {
+    CloseGame();
+}
 
 void TGameForm::SetupDisplay(const TDotDispModeDlg& dialog) {
+    // Both full-screen choices are borderless and cover the screen; the first
+    // in the mode the dialog switched to, the second in the desktop's own.
+    // A window opens at the chosen resolution.
+    switch (dialog.DisplayMode) {
+    case 0:
+        Context.Kind = platform::TWindowKind::FullScreenMode;
+        break;
+    case 1:
+        Context.Kind = platform::TWindowKind::FullScreen;
+        break;
+    default:
+        Context.Kind = platform::TWindowKind::Windowed;
+        break;
+    }
+    Context.Caption = "Mirvolan";
+    Context.Width = dialog.ScreenWidth;
+    Context.Height = dialog.ScreenHeight;
     Context.SetBufferBits(dialog.ColourBits, dialog.AlphaBits, dialog.DepthBits, dialog.StencilBits);
     if (dialog.FSAAEnabled) {
-        Context.SetIntAttrib(0x2041, 1);
-        Context.SetIntAttrib(0x2042, dialog.FSAASamples);
+        Context.SetIntAttrib(WGL_SAMPLE_BUFFERS_ARB, 1);
+        Context.SetIntAttrib(WGL_SAMPLES_ARB, dialog.FSAASamples);
     }
-    platform::TWindowKind kind =
-        dialog.DisplayMode == 2 ? platform::TWindowKind::Windowed : platform::TWindowKind::FullScreen;
-    if (!Context.InitGL("Mirvolan", dialog.ScreenWidth, dialog.ScreenHeight, kind))
-        throw std::runtime_error("Could not set the requested pixel format.\r\nPlease try to use different settings.");
-    switch (dialog.CameraTrackingIndex) {
-    case 0: SideSwing = 0; break;
-    case 1: SideSwing = 10; break;
-    case 2: SideSwing = 30; break;
-    default: break;
+    if (!Context.InitGL())
+        throw std::runtime_error(
+            "Could not set the requested pixel format.\r\nPlease try to use different settings.");
+    switch (dialog.CameraTrackingCombo.ItemIndex) {
+    case 0:
+        SideSwing = 0;
+        break;
+    case 1:
+        SideSwing = 10;
+        break;
+    case 2:
+        SideSwing = 30;
+        break;
+    default:
+        break;
     }
-    TerrainDetail = dialog.TerrainDetailIndex == 0 ? 0 : 1;
+    TerrainDetail = dialog.TerrainDetailCombo.ItemIndex == 0 ? 0 : 1;
 }
 
 void TGameForm::InitialiseGame(const TDotDispModeDlg& dialog, const std::string& basePath) {
     platform::ILogSink& log = LoggerWin();
     int32_t line = log.Log("Create Game Engine", 0);
     int32_t rate = 11025;
-    if (dialog.SoundRateIndex == 1) rate = 22050;
-    if (dialog.SoundRateIndex == 2) rate = 44100;
-    if (dialog.DisableSound) rate = 0;
+    if (dialog.SoundRateCombo.ItemIndex == 1) rate = 22050;
+    if (dialog.SoundRateCombo.ItemIndex == 2) rate = 44100;
+    if (dialog.DisableSoundCheckbox) rate = 0;
     GameState = std::make_unique<TGameState>(basePath, rate);
     GameState->SetState(Loading);
     log.AppendToLine(line, "[DONE]", 0);
@@ -111,10 +138,17 @@ void TGameForm::InitialiseGame(const TDotDispModeDlg& dialog, const std::string&
         }
         shell.BitmapFont = shell.FontOwner.get();
         switch (shell.BitmapFont->LoadResult) {
-        case FontLoaded: break;
-        case FontNoTexture: log.Log("Cannot get texture handle from OpenGL for font.", 2); return;
-        case FontFileMissing: log.Log("Font file \"" + fontFile + "\" cannot be found", 2); return;
-        default: log.Log("Font file \"" + fontFile + "\" has no usable glyph grid", 2); return;
+        case FontLoaded:
+            break;
+        case FontNoTexture:
+            log.Log("Cannot get texture handle from OpenGL for font.", 2);
+            return;
+        case FontFileMissing:
+            log.Log("Font file \"" + fontFile + "\" cannot be found", 2);
+            return;
+        default:
+            log.Log("Font file \"" + fontFile + "\" has no usable glyph grid", 2);
+            return;
         }
         if (GameState->LoadTextures() != 0) {
             log.Log("There have been errors loading the texture images.", 2);
@@ -139,6 +173,22 @@ void TGameForm::InitialiseGame(const TDotDispModeDlg& dialog, const std::string&
     }
     log.AppendToLine(line, "[DONE]", 0);
 
+    // The Payload Bay draws each power-up through an object of its own; a
+    // sprite that says when it first appears decides when aliens drop it.
+    PowerUpDisplays.clear();
+    for (TPowerUpDataRecord& row : TPowerUpData) {
+        auto display = std::make_unique<TPowerup>(GameState.get(), row.PowerUpType);
+        // An object without a sprite from the database has only a stand-in
+        // prototype, which says nothing about this power-up.
+        const TSpritePrototype* prototype = display->Sprite ? display->Sprite->Prototype : nullptr;
+        const TSpriteDatabase* database = GameState->SpriteDatabase.get();
+        if (prototype && database && database->FindPrototype(prototype->Name) == prototype &&
+            prototype->FirstAppearance != 0)
+            row.MinLevel = prototype->FirstAppearance;
+        row.DisplayObject = display.get();
+        PowerUpDisplays.push_back(std::move(display));
+    }
+
     GameState->SetState(AttractSetup);
     shell.NewGameSound = GameState->GetSound("newgame");
     shell.KeypressSound = GameState->GetSound("Keypress");
@@ -155,7 +205,8 @@ void TGameForm::InitialiseGame(const TDotDispModeDlg& dialog, const std::string&
     GameState->PlaySound(shell.IntroSound, 0);
 }
 
-void TGameForm::InitialiseForm() {
+void TGameForm::InitialiseForm(const TDotDispModeDlg& dialog, const std::string& basePath) {
+    InitialiseGame(dialog, basePath);
     GameState->CameraPos = {0, 100, 0};
     GameState->CameraPitch = -60;
     GameState->CameraYaw = 180;
@@ -165,12 +216,19 @@ void TGameForm::InitialiseForm() {
     InitFrameTimer();
     StartFrameTimer();
     FormResize();
+    // The game takes no mouse input. Rather than park the user's pointer in a
+    // corner of the desktop, it disappears over the game's window.
+    Context.Window.CursorPos(LastMousePos.x, LastMousePos.y);
+    Context.Window.HideCursor();
 }
 
 void TGameForm::CloseGame() {
     // The shell's sounds are entries of the world's sound cache and go with it.
     TShellGlobals& shell = Shell();
     shell.NewGameSound = shell.KeypressSound = shell.IntroSound = nullptr;
+    // The display objects use the world's sprites: they go first.
+    for (TPowerUpDataRecord& row : TPowerUpData) row.DisplayObject = nullptr;
+    PowerUpDisplays.clear();
     GameState.reset();
 }
 
@@ -304,7 +362,8 @@ void TGameForm::StateMachine(float dt) {
     g.ComputeViewVolume(g.CameraPos, g.CameraPitch);
     switch (g.State) {
     case Loading:
-    case Constructed: break;
+    case Constructed:
+        break;
     case AttractSetup:
         Config->Level = 1;
         Config->LevelLength = 10000;
@@ -369,7 +428,9 @@ void TGameForm::StateMachine(float dt) {
             g.CollectPowerUp(18);
         }
         break;
-    case Playing: PlayFrame(dt); break;
+    case Playing:
+        PlayFrame(dt);
+        break;
     case RespawnWait:
         if (!g.Ship || g.Ship->Lives <= 0) {
             g.SetState(GameOverSetup);
@@ -421,7 +482,9 @@ void TGameForm::StateMachine(float dt) {
         g.RespawnTimer -= dt;
         if (g.RespawnTimer <= 0) g.SetState(AttractSetup);
         break;
-    case Paused: ProcessKeyboard(dt); break;
+    case Paused:
+        ProcessKeyboard(dt);
+        break;
     case NextLevel: {
         Config->LevelLength = 7000;
         Config->Level += 1;
@@ -445,7 +508,8 @@ void TGameForm::StateMachine(float dt) {
         g.AnimateScenery(dt);
         AmbientNoises(dt);
         break;
-    default: break;
+    default:
+        break;
     }
     ShakeStep(dt);
 }

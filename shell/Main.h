@@ -21,6 +21,7 @@ class TFontLoader;
 class TGameLevelConfiguration;
 class TGameSound;
 class TGameState;
+class TPowerup;
 class TSpritePrototype;
 
 // The game shell's module variables: one of each for the whole program.
@@ -59,7 +60,7 @@ public:
     ~TGameForm() override;
 
     // Runs frames until the window closes.
-    void ShowModal();
+    void ShowModal() override;
     bool Closed() const { return closed_; }
 
     // One frame; Done tells the caller whether to wait for messages (never).
@@ -124,6 +125,10 @@ public:
     bool InsertSpawnEvent(uint8_t AIClass, const TWaveValues& Values, float TriggerZ, float Progress);
     std::vector<TSpritePrototype*> CollectSpawnCandidates(uint8_t AIClass, float Progress);
 
+    struct TPoint {
+        int32_t x = 0, y = 0;
+    };
+    TPoint LastMousePos;
     uint8_t Wireframe = 0;
     std::unique_ptr<TGameState> GameState;
     uint32_t StateStartTick = 0;
@@ -144,10 +149,12 @@ public:
     // Filled by SetupOverlayView for the screens and the head-up display.
     TOverlayRect Overlay;
     std::unique_ptr<TGameLevelConfiguration> Config;
+    // The power-up table's display objects, which the table only points to.
+    std::vector<std::unique_ptr<TPowerup>> PowerUpDisplays;
 
 private:
     void SetupDisplay(const TDotDispModeDlg& dialog);
-    void InitialiseForm();
+    void InitialiseForm(const TDotDispModeDlg& dialog, const std::string& basePath);
     void InitialiseGame(const TDotDispModeDlg& dialog, const std::string& basePath);
     void StartUpSummary();
     void LogError(uint8_t Code);
