@@ -138,11 +138,9 @@ bool SetDisplayMode(int32_t Width, int32_t Height, int32_t Bits, int32_t Refresh
     if (display.ChangeMode(wanted, platform::ModeAll)) return true;
     if (!display.ChangeMode(wanted, platform::ModeBits)) return false;
     if (!display.ChangeMode(wanted, platform::ModeSize)) return false;
-    // Size and depth were each accepted: the screen has them now, at
-    // whatever refresh the system chose with them. Anything else is not the
-    // mode asked for, and the caller must not be told that it is.
-    platform::TDisplayMode now = display.CurrentMode();
-    if (now.Width == Width && now.Height == Height && now.Bits == Bits) return true;
+    // Depth and size were each accepted, but not together with the refresh:
+    // the screen goes back to the desktop's mode, and that is a success only
+    // when it is the mode asked for; the caller must not believe otherwise.
     display.RestoreDesktop();
-    return false;
+    return display.CurrentMode() == wanted;
 }

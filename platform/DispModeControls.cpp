@@ -22,7 +22,7 @@ bool TComboState::Select(const std::string& item) {
 void TComboState::SelectIndex(int32_t index) {
     if (index < 0 || index >= static_cast<int32_t>(Items.size())) {
         ItemIndex = -1;
-        if (!Editable) Text.clear();
+        Text.clear();
         return;
     }
     ItemIndex = index;
@@ -40,8 +40,6 @@ TDispModeControls::TDispModeControls() {
     cboStencilBits.Select("0");
     cboAlphaBits.Items = {"0", "8"};
     cboAlphaBits.Select("0");
-    for (TComboState* list : {&TerrainDetailCombo, &SoundRateCombo, &CameraTrackingCombo})
-        list->Editable = false;
     TerrainDetailCombo.Items = {"Medium", "High"};
     SoundRateCombo.Items = {"11k", "22k", "44k"};
     CameraTrackingCombo.Items = {"Off", "Low", "High"};

@@ -15,13 +15,13 @@ struct TComboState {
     std::vector<std::string> Items;
     std::string Text;
     int32_t ItemIndex = -1;
-    bool Editable = true;
 
     int32_t IndexOf(const std::string& item) const;
     // Adds the item unless it is listed already.
     void AddUnique(const std::string& item);
     // Selects the item with exactly this text; false (nothing changes) when it is not listed.
     bool Select(const std::string& item);
+    // An index outside the list selects nothing and empties the text.
     void SelectIndex(int32_t index);
 };
 

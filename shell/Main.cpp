@@ -113,14 +113,22 @@ void TGameForm::SetupDisplay(const TDotDispModeDlg& dialog) {
     TerrainDetail = dialog.TerrainDetailCombo.ItemIndex == 0 ? 0 : 1;
 }
 
+int32_t TGameForm::SoundRateFor(const TDotDispModeDlg& dialog) {
+    if (dialog.DisableSoundCheckbox) return 0;
+    switch (dialog.SoundRateCombo.ItemIndex) {
+    case 1:
+        return 22050;
+    case 2:
+        return 44100;
+    default:
+        return 11025;
+    }
+}
+
 void TGameForm::InitialiseGame(const TDotDispModeDlg& dialog, const std::string& basePath) {
     platform::ILogSink& log = LoggerWin();
     int32_t line = log.Log("Create Game Engine", 0);
-    int32_t rate = 11025;
-    if (dialog.SoundRateCombo.ItemIndex == 1) rate = 22050;
-    if (dialog.SoundRateCombo.ItemIndex == 2) rate = 44100;
-    if (dialog.DisableSoundCheckbox) rate = 0;
-    GameState = std::make_unique<TGameState>(basePath, rate);
+    GameState = std::make_unique<TGameState>(basePath, SoundRateFor(dialog));
     GameState->SetState(Loading);
     log.AppendToLine(line, "[DONE]", 0);
 

@@ -59,6 +59,9 @@ public:
     TGameForm(platform::IGameWindow& window, const TDotDispModeDlg& dialog, const std::string& basePath = {});
     ~TGameForm() override;
 
+    // The mixer's rate for the dialog's sound choice; 0 is no sound.
+    static int32_t SoundRateFor(const TDotDispModeDlg& dialog);
+
     // Runs frames until the window closes.
     void ShowModal() override;
     bool Closed() const { return closed_; }
