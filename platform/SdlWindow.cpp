@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -33,27 +34,50 @@ TDisplayMode FromSdl(const SDL_DisplayMode& m) {
 // display must be able to put back to the desktop's mode from any way out.
 SDL_Window* modeWindow = nullptr;
 
+// SDL's video, held for the length of one question about the display. A
+// video subsystem kept alive between windows keeps the state SDL read when
+// it started (hints, the keyboard's focus) for every later window.
+class TVideoScope {
+public:
+    TVideoScope() : ok_(InitVideo()) {}
+    ~TVideoScope() {
+        if (ok_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    explicit operator bool() const { return ok_; }
+
+private:
+    bool ok_;
+};
+
 class SdlDisplay : public IDisplay {
 public:
     bool GetMode(int32_t index, TDisplayMode& mode) override {
-        if (!Ready() || index < 0 || index >= SDL_GetNumDisplayModes(0)) return false;
-        SDL_DisplayMode m;
-        if (SDL_GetDisplayMode(0, index, &m) != 0) return false;
-        mode = FromSdl(m);
+        // The list is read afresh at the start of every walk through it.
+        if (index == 0) {
+            modes_.clear();
+            TVideoScope video;
+            SDL_DisplayMode m;
+            for (int i = 0; video && i < SDL_GetNumDisplayModes(0) && SDL_GetDisplayMode(0, i, &m) == 0; ++i)
+                modes_.push_back(FromSdl(m));
+        }
+        if (index < 0 || index >= static_cast<int32_t>(modes_.size())) return false;
+        mode = modes_[static_cast<size_t>(index)];
         return true;
     }
     TDisplayMode DesktopMode() override {
+        TVideoScope video;
         SDL_DisplayMode m;
-        if (!Ready() || SDL_GetDesktopDisplayMode(0, &m) != 0) return {};
+        if (!video || SDL_GetDesktopDisplayMode(0, &m) != 0) return {};
         return FromSdl(m);
     }
     TDisplayMode CurrentMode() override { return requested_ ? FromSdl(*requested_) : DesktopMode(); }
     bool ChangeMode(const TDisplayMode& mode, uint8_t fields) override {
-        if (!Ready()) return false;
         TDisplayMode wanted = CurrentMode();
         if (fields & ModeSize) wanted.Width = mode.Width, wanted.Height = mode.Height;
         if (fields & ModeBits) wanted.Bits = mode.Bits;
         if (fields & ModeRefresh) wanted.Refresh = mode.Refresh;
+        TVideoScope video;
+        if (!video) return false;
         int count = SDL_GetNumDisplayModes(0);
         for (int i = 0; i < count; ++i) {
             SDL_DisplayMode m;
@@ -75,13 +99,8 @@ public:
     std::optional<SDL_DisplayMode> Requested() const { return requested_; }
 
 private:
-    // The display needs SDL's video; it keeps it for the rest of the program.
-    bool Ready() {
-        if (!ready_) ready_ = InitVideo();
-        return ready_;
-    }
-    bool ready_ = false;
     std::optional<SDL_DisplayMode> requested_;
+    std::vector<TDisplayMode> modes_;
 };
 
 SdlDisplay& RealDisplay() {
