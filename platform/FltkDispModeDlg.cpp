@@ -46,6 +46,11 @@ void Label(int x, int y, int w, const char* caption) {
     b->labelsize(TextSize);
 }
 
+class TFltkDispModeView;
+TFltkDispModeView* liveDialog = nullptr;
+Fl_Event_Dispatch previousDispatch = nullptr;
+int PreviewKeys(int event, Fl_Window* window);
+
 class TFltkDispModeView : public IDispModeView {
 public:
     TFltkDispModeView() {
@@ -108,9 +113,33 @@ public:
         Fl_Group::current(building);
         // Centred on the screen.
         window_->position((Fl::w() - ClientWidth) / 2, (Fl::h() - ClientHeight) / 2);
+
+        previousDispatch = Fl::event_dispatch();
+        Fl::event_dispatch(PreviewKeys);
+        liveDialog = this;
     }
 
-    ~TFltkDispModeView() override { window_.reset(); }
+    ~TFltkDispModeView() override {
+        liveDialog = nullptr;
+        if (Fl::event_dispatch() == PreviewKeys) Fl::event_dispatch(previousDispatch);
+        window_.reset();
+    }
+
+    // The dialog sees its keys before its controls do: Enter is OK and Escape
+    // Cancel wherever the focus is, as a dialog's default and cancel buttons are.
+    bool Preview(int event, Fl_Window* window) {
+        if (event != FL_KEYBOARD || window != window_.get() || !listener_) return false;
+        int key = Fl::event_key();
+        if (key == FL_Enter || key == FL_KP_Enter) {
+            listener_->OnOK();
+            return true;
+        }
+        if (key == FL_Escape) {
+            listener_->OnCancel();
+            return true;
+        }
+        return false;
+    }
 
     void Attach(IDispModeViewEvents* listener, TDispModeControls* controls) override {
         listener_ = listener;
@@ -229,6 +258,11 @@ private:
     IDispModeViewEvents* listener_ = nullptr;
     TDispModeControls* controls_ = nullptr;
 };
+
+int PreviewKeys(int event, Fl_Window* window) {
+    if (liveDialog && liveDialog->Preview(event, window)) return 1;
+    return previousDispatch ? previousDispatch(event, window) : Fl::handle_(event, window);
+}
 
 } // namespace
 
