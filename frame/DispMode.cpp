@@ -173,15 +173,14 @@ bool TDotDispModeDlg::Attempt(std::unique_ptr<TDotForm>& form) {
 void TDotDispModeDlg::RunGame(std::unique_ptr<TDotForm> form) {
     try {
         form->ShowModal();
-        form.reset();
     } catch (const std::exception& e) {
         Logger->Log("Exception encounted during run", 2);
         Logger->Log(e.what(), 2);
-        // The form is left as it is (it may be what broke), but the screen
-        // must not stay in the game's mode.
-        (void)form.release();
-        if (DisplayMode == 0) SetDisplayMode(0, 0, 0, 0);
     }
+    // Freed after an exception too: that closes its window, and the screen
+    // must not stay in the game's mode.
+    form.reset();
+    if (DisplayMode == 0) SetDisplayMode(0, 0, 0, 0);
 }
 
 void TDotDispModeDlg::btnOKClick() {

@@ -37,7 +37,7 @@ uint32_t Ticks() {
 
 TGameForm::TGameForm(platform::IGameWindow& window, const TDotDispModeDlg& dialog,
                      const std::string& basePath)
-    : TDotForm(window) {
+    : TDotForm(window), Owner(&dialog) {
     Wireframe = 0;
     SetupDisplay(dialog);
     InitialiseForm(dialog, basePath.empty() ? platform::ProgramFolder() : basePath);

@@ -128,6 +128,9 @@ public:
     bool InsertSpawnEvent(uint8_t AIClass, const TWaveValues& Values, float TriggerZ, float Progress);
     std::vector<TSpritePrototype*> CollectSpawnCandidates(uint8_t AIClass, float Progress);
 
+    // The settings dialog that made the form (it outlives the form): its
+    // refresh rate sizes the screens' per-frame steps (0 when unknown).
+    const TDotDispModeDlg* Owner = nullptr;
     struct TPoint {
         int32_t x = 0, y = 0;
     };

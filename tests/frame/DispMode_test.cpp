@@ -246,7 +246,7 @@ TEST_F(DispModeDlgTest, AcceptingSwitchesStartsTheGameAndEndsWithTheShutDownLine
     Dialog.btnOKClick();
     EXPECT_TRUE(ran);
     EXPECT_TRUE(Dialog.Closed());
-    EXPECT_EQ(Display.Changes, (std::vector<std::string>{"1024x768x32@75"}));
+    EXPECT_EQ(Display.Changes, (std::vector<std::string>{"1024x768x32@75", "desktop"}));
     const std::vector<std::string>& lines = Logger->Lines();
     ASSERT_GE(lines.size(), 13u);
     EXPECT_EQ(lines[0], std::string(34, '='));
@@ -275,7 +275,8 @@ TEST_F(DispModeDlgTest, NoMultisampledFormatRetriesOnceWithoutAntialiasingAndSav
     EXPECT_TRUE(LoggedStarting("Initialising OpenGL core : 1280,1024,32bpp,60fps,FSAA2"));
     EXPECT_TRUE(Logged("Initialising OpenGL core : 1280,1024,32bpp,60fps,NO-FSAA"));
     EXPECT_EQ(CountLines("Could not switch to the requested screen resolution."), 1);
-    EXPECT_EQ(Display.Changes, (std::vector<std::string>{"1280x1024x32@60", "desktop", "1280x1024x32@60"}));
+    EXPECT_EQ(Display.Changes,
+              (std::vector<std::string>{"1280x1024x32@60", "desktop", "1280x1024x32@60", "desktop"}));
     EXPECT_TRUE(Dialog.Closed());
     EXPECT_TRUE(Notices.Notices.empty());
     EXPECT_EQ(Dialog.RetryCount, 1);

@@ -59,18 +59,13 @@ protected:
     std::unique_ptr<platform::IGameWindow> Window;
 };
 
-TEST_F(SdlContext, MultisamplingIsGrantedWhereOfferedAndRefusedWhereNot) {
+TEST_F(SdlContext, MultisamplingIsGrantedWhereOffered) {
     TDotContext context(*Window); // the temporary window finds OpenGL
     ASSERT_NE(context.TempWindow, nullptr);
     context.Width = 64;
     context.Height = 48;
     context.SetBufferBits(24, 0, 24, 8);
     context.SetIntAttrib(WGL_SAMPLE_BUFFERS_ARB, 1);
-    context.SetIntAttrib(WGL_SAMPLES_ARB, 8); // more than Mesa's software renderer has
-    EXPECT_FALSE(context.InitGL());
-    EXPECT_TRUE(Log.Contains("Could not open the OpenGL window: ")) << "with the system's reason";
-    EXPECT_NE(context.TempWindow, nullptr);
-
     context.SetIntAttrib(WGL_SAMPLES_ARB, 2);
     ASSERT_TRUE(context.InitGL());
     EXPECT_EQ(context.TempWindow, nullptr);
@@ -78,6 +73,19 @@ TEST_F(SdlContext, MultisamplingIsGrantedWhereOfferedAndRefusedWhereNot) {
     EXPECT_EQ(Window->Granted().StencilBits, 8);
     context.MakeCurrent();
     context.PageFlip();
+}
+
+// A test of its own: Mesa keeps some memory of a refused multisampled request
+// once a multisampled context exists, which LeakSanitizer would count.
+TEST_F(SdlContext, MoreSamplesThanOfferedAreRefusedWithTheReason) {
+    TDotContext context(*Window, true);
+    context.Width = 64;
+    context.Height = 48;
+    context.SetIntAttrib(WGL_SAMPLE_BUFFERS_ARB, 1);
+    context.SetIntAttrib(WGL_SAMPLES_ARB, 8); // more than Mesa's software renderer has
+    EXPECT_FALSE(context.InitGL());
+    EXPECT_TRUE(Log.Contains("Could not open the OpenGL window: ")) << "with the system's reason";
+    EXPECT_FALSE(Window->IsOpen());
 }
 
 TEST_F(SdlContext, TheChosenModesWindowCoversTheScreen) {

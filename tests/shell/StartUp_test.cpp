@@ -104,9 +104,10 @@ TEST_F(StartUpTest, EachDisplayChoiceOpensItsKindOfWindowAndTheGameRunsAndCloses
         EXPECT_TRUE(Window.CursorHidden);
         EXPECT_EQ(Exits, 0);
     }
-    // The close asks for the desktop back, whatever the mode was.
+    // The close asks for the desktop back whatever the mode was; after the
+    // chosen mode's game the dialog asks once more.
     EXPECT_EQ(Display.Changes,
-              (std::vector<std::string>{"1280x1024x32@60", "desktop", "desktop", "desktop"}));
+              (std::vector<std::string>{"1280x1024x32@60", "desktop", "desktop", "desktop", "desktop"}));
 }
 
 TEST_F(StartUpTest, ADriverWithoutMultisamplingStartsOnTheRetry) {
