@@ -131,15 +131,30 @@ TEST(SettingsDialogWindow, AcceptingItStartsTheGameAndSavesTheChoices) {
     std::system(("env -u MIRVOLAN_NO_DIALOGS SDL_AUDIODRIVER=dummy timeout -k 5 120 '" + game +
                  "' >/dev/null 2>&1 & echo $! > '" + pidFile + "'")
                     .c_str());
+    // Whatever the test finds, the game goes at the end: timeout hands the
+    // signal on to it, and kills it if it lingers.
+    struct Stop {
+        std::string PidFile;
+        ~Stop() {
+            std::ifstream pid(PidFile);
+            std::string timeoutPid;
+            pid >> timeoutPid;
+            if (!timeoutPid.empty()) RunCommand("kill -TERM " + timeoutPid + " 2>/dev/null");
+        }
+    } stop{pidFile};
 
-    std::string dialog =
-        RunCommand("xdotool search --sync --onlyvisible --class MirvolanSettings 2>/dev/null | head -1");
+    std::string dialog = RunCommand(
+        "timeout 30 xdotool search --sync --onlyvisible --class MirvolanSettings 2>/dev/null | head -1");
     ASSERT_FALSE(dialog.empty()) << "the dialog did not come up";
     dialog.erase(dialog.find_last_not_of("\n") + 1);
-    RunCommand("xdotool windowfocus --sync " + dialog + " key Return");
 
     std::string caption;
-    for (int i = 0; i < 200 && caption.rfind("Mirvolan -- ", 0) != 0; ++i) {
+    for (int i = 0; i < 300 && caption.rfind("Mirvolan -- ", 0) != 0; ++i) {
+        // Enter until the dialog has taken it (a busy machine may map the
+        // window before it listens).
+        if (i % 40 == 0 &&
+            !RunCommand("xdotool search --onlyvisible --class MirvolanSettings 2>/dev/null").empty())
+            RunCommand("timeout 10 xdotool windowfocus --sync " + dialog + " key Return 2>/dev/null");
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         std::istringstream names(
             RunCommand("for w in $(xdotool search --class mirvolan 2>/dev/null); do xdotool "
@@ -147,11 +162,6 @@ TEST(SettingsDialogWindow, AcceptingItStartsTheGameAndSavesTheChoices) {
         for (std::string name; std::getline(names, name);)
             if (name.rfind("Mirvolan -- ", 0) == 0) caption = name;
     }
-    std::ifstream pid(pidFile);
-    std::string timeoutPid;
-    pid >> timeoutPid;
-    // timeout hands the signal on to the game, and kills it if it lingers.
-    if (!timeoutPid.empty()) RunCommand("kill -TERM " + timeoutPid + " 2>/dev/null");
 
     EXPECT_EQ(caption.rfind("Mirvolan -- ", 0), 0u) << "the game window never showed its frame rate";
     std::ifstream ini(folder.Path() / "mirvolan.ini");
