@@ -147,8 +147,8 @@ public:
             width = mode->w;
             height = mode->h;
         }
-        window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                   height, flags);
+        window_ =
+            SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
         if (!window_) return Fail();
         if (flags & SDL_WINDOW_FULLSCREEN && mode) {
             SDL_SetWindowDisplayMode(window_, &*mode);
@@ -238,13 +238,10 @@ public:
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
-            case SDL_QUIT:
-                events.OnClose();
-                break;
+            case SDL_QUIT: events.OnClose(); break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) events.OnClose();
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                    events.OnResize(ClientWidth(), ClientHeight());
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) events.OnResize(ClientWidth(), ClientHeight());
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Keys().ReleaseAll();
                 break;
             case SDL_KEYDOWN:
@@ -268,8 +265,7 @@ public:
                     if (c >= 32 && c < 127) events.OnKeyPress(static_cast<char>(c));
                 }
                 break;
-            default:
-                break;
+            default: break;
             }
         }
     }
@@ -291,15 +287,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<IGameWindow> CreateSdlWindow() {
-    return std::make_unique<SdlWindow>();
-}
+std::unique_ptr<IGameWindow> CreateSdlWindow() { return std::make_unique<SdlWindow>(); }
 
-IDisplay& Display() {
-    return installedDisplay ? *installedDisplay : RealDisplay();
-}
-void SetDisplay(IDisplay* display) {
-    installedDisplay = display;
-}
+IDisplay& Display() { return installedDisplay ? *installedDisplay : RealDisplay(); }
+void SetDisplay(IDisplay* display) { installedDisplay = display; }
 
 } // namespace platform

@@ -30,13 +30,10 @@ TShellGlobals& Shell() {
 }
 
 namespace {
-uint32_t Ticks() {
-    return platform::Clock().TickCount();
-}
+uint32_t Ticks() { return platform::Clock().TickCount(); }
 } // namespace
 
-TGameForm::TGameForm(platform::IGameWindow& window, const TDotDispModeDlg& dialog,
-                     const std::string& basePath)
+TGameForm::TGameForm(platform::IGameWindow& window, const TDotDispModeDlg& dialog, const std::string& basePath)
     : TDotForm(window), Owner(&dialog) {
     Wireframe = 0;
     SetupDisplay(dialog);
@@ -61,30 +58,22 @@ void TGameForm::StartUpSummary() {
 }
 
 void TGameForm::LogError(uint8_t Code) {
-    static const char* const lines[] = {"Error loading Mesh", "Exception loading textures",
-                                        "Error loading sound", "Named texture file cannot be found",
+    static const char* const lines[] = {"Error loading Mesh", "Exception loading textures", "Error loading sound",
+                                        "Named texture file cannot be found",
                                         "Cannot get valid texture handle from OpenGL"};
     if (Code >= 1 && Code <= 5) LoggerWin().Log(lines[Code - 1], 2);
 }
 
-TGameForm::~TGameForm() {
-    CloseGame();
-}
+TGameForm::~TGameForm() { CloseGame(); }
 
 void TGameForm::SetupDisplay(const TDotDispModeDlg& dialog) {
     // Both full-screen choices are borderless and cover the screen; the first
     // in the mode the dialog switched to, the second in the desktop's own.
     // A window opens at the chosen resolution.
     switch (dialog.DisplayMode) {
-    case 0:
-        Context.Kind = platform::TWindowKind::FullScreenMode;
-        break;
-    case 1:
-        Context.Kind = platform::TWindowKind::FullScreen;
-        break;
-    default:
-        Context.Kind = platform::TWindowKind::Windowed;
-        break;
+    case 0: Context.Kind = platform::TWindowKind::FullScreenMode; break;
+    case 1: Context.Kind = platform::TWindowKind::FullScreen; break;
+    default: Context.Kind = platform::TWindowKind::Windowed; break;
     }
     Context.Caption = "Mirvolan";
     Context.Width = dialog.ScreenWidth;
@@ -95,20 +84,12 @@ void TGameForm::SetupDisplay(const TDotDispModeDlg& dialog) {
         Context.SetIntAttrib(WGL_SAMPLES_ARB, dialog.FSAASamples);
     }
     if (!Context.InitGL())
-        throw std::runtime_error(
-            "Could not set the requested pixel format.\r\nPlease try to use different settings.");
+        throw std::runtime_error("Could not set the requested pixel format.\r\nPlease try to use different settings.");
     switch (dialog.CameraTrackingCombo.ItemIndex) {
-    case 0:
-        SideSwing = 0;
-        break;
-    case 1:
-        SideSwing = 10;
-        break;
-    case 2:
-        SideSwing = 30;
-        break;
-    default:
-        break;
+    case 0: SideSwing = 0; break;
+    case 1: SideSwing = 10; break;
+    case 2: SideSwing = 30; break;
+    default: break;
     }
     TerrainDetail = dialog.TerrainDetailCombo.ItemIndex == 0 ? 0 : 1;
 }
@@ -116,12 +97,9 @@ void TGameForm::SetupDisplay(const TDotDispModeDlg& dialog) {
 int32_t TGameForm::SoundRateFor(const TDotDispModeDlg& dialog) {
     if (dialog.DisableSoundCheckbox) return 0;
     switch (dialog.SoundRateCombo.ItemIndex) {
-    case 1:
-        return 22050;
-    case 2:
-        return 44100;
-    default:
-        return 11025;
+    case 1: return 22050;
+    case 2: return 44100;
+    default: return 11025;
     }
 }
 
@@ -146,17 +124,10 @@ void TGameForm::InitialiseGame(const TDotDispModeDlg& dialog, const std::string&
         }
         shell.BitmapFont = shell.FontOwner.get();
         switch (shell.BitmapFont->LoadResult) {
-        case FontLoaded:
-            break;
-        case FontNoTexture:
-            log.Log("Cannot get texture handle from OpenGL for font.", 2);
-            return;
-        case FontFileMissing:
-            log.Log("Font file \"" + fontFile + "\" cannot be found", 2);
-            return;
-        default:
-            log.Log("Font file \"" + fontFile + "\" has no usable glyph grid", 2);
-            return;
+        case FontLoaded: break;
+        case FontNoTexture: log.Log("Cannot get texture handle from OpenGL for font.", 2); return;
+        case FontFileMissing: log.Log("Font file \"" + fontFile + "\" cannot be found", 2); return;
+        default: log.Log("Font file \"" + fontFile + "\" has no usable glyph grid", 2); return;
         }
         if (GameState->LoadTextures() != 0) {
             log.Log("There have been errors loading the texture images.", 2);
@@ -370,8 +341,7 @@ void TGameForm::StateMachine(float dt) {
     g.ComputeViewVolume(g.CameraPos, g.CameraPitch);
     switch (g.State) {
     case Loading:
-    case Constructed:
-        break;
+    case Constructed: break;
     case AttractSetup:
         Config->Level = 1;
         Config->LevelLength = 10000;
@@ -436,9 +406,7 @@ void TGameForm::StateMachine(float dt) {
             g.CollectPowerUp(18);
         }
         break;
-    case Playing:
-        PlayFrame(dt);
-        break;
+    case Playing: PlayFrame(dt); break;
     case RespawnWait:
         if (!g.Ship || g.Ship->Lives <= 0) {
             g.SetState(GameOverSetup);
@@ -490,9 +458,7 @@ void TGameForm::StateMachine(float dt) {
         g.RespawnTimer -= dt;
         if (g.RespawnTimer <= 0) g.SetState(AttractSetup);
         break;
-    case Paused:
-        ProcessKeyboard(dt);
-        break;
+    case Paused: ProcessKeyboard(dt); break;
     case NextLevel: {
         Config->LevelLength = 7000;
         Config->Level += 1;
@@ -516,8 +482,7 @@ void TGameForm::StateMachine(float dt) {
         g.AnimateScenery(dt);
         AmbientNoises(dt);
         break;
-    default:
-        break;
+    default: break;
     }
     ShakeStep(dt);
 }
