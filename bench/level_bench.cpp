@@ -56,7 +56,7 @@ void FlyWholeLevel(benchmark::State& state) {
     Shell().ExitProgram = [] {};
     platform::TNullWindow window;
     TDotDispModeDlg choices;
-    choices.DisableSound = true;
+    choices.DisableSoundCheckbox = true;
     {
         TGameForm form(window, choices, folder.string() + "/");
         TGameState& world = *form.GameState;

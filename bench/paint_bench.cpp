@@ -108,7 +108,7 @@ void PaintModels(benchmark::State& state) {
     choices.DisplayMode = 2;
     choices.ScreenWidth = 1024;
     choices.ScreenHeight = 768;
-    choices.DisableSound = true;
+    choices.DisableSoundCheckbox = true;
     {
         std::unique_ptr<TGameForm> form;
         try {
@@ -156,7 +156,7 @@ void PaintSeptField(benchmark::State& state) {
     choices.DisplayMode = 2;
     choices.ScreenWidth = 1024;
     choices.ScreenHeight = 768;
-    choices.DisableSound = true;
+    choices.DisableSoundCheckbox = true;
     {
         std::unique_ptr<TGameForm> form;
         try {

@@ -152,7 +152,7 @@ void PlayView(benchmark::State& state) {
     choices.DisplayMode = 2;
     choices.ScreenWidth = 1024;
     choices.ScreenHeight = 768;
-    choices.DisableSound = true;
+    choices.DisableSoundCheckbox = true;
     {
         std::unique_ptr<TGameForm> form;
         try {

@@ -1,33 +1,57 @@
-// The program's main block: the status window, then the game window with the
-// start-up choices, running the game until the player quits.
+// The program's main block: the settings dialog and the status window, then
+// the dialog's loop, which starts the game when the user accepts.
 #include "frame/DispMode.h"
+#include "frame/DotWindow.h"
 #include "frame/Logger.h"
-#include "platform/Notifier.h"
+#include "platform/Display.h"
+#include "platform/DispModeView.h"
 #include "platform/Window.h"
 #include "shell/Main.h"
 
+#include <cstdlib>
 #include <exception>
 #include <memory>
 
 int main(int argc, char** argv) {
+    // First of all: the status window installs the handling of stop signals,
+    // and every way out goes through it (the log written, the display restored).
     TLoggerWin& logger = CreateLoggerWin();
-    // The status window shows the start-up, so that a failed step can be read
-    // (and waits for a key) before the program ends.
-    logger.Show();
-    TDotDispModeDlg choices;
+    // Whatever way the program ends, the screen goes back to the desktop's
+    // own mode: a player must never be left in the game's.
+    logger.RestoreDisplay = [] { platform::Display().RestoreDesktop(); };
+    TDotTempWindow::ExitProgram = [](int code) { EndProgram(code); };
+
+    // Tests, benches and CI must never wait on a dialog: the choices saved
+    // (or the defaults) are accepted at once, in a window.
+    const char* noDialogs = std::getenv("MIRVOLAN_NO_DIALOGS");
+    const bool headless = noDialogs && *noDialogs && std::string(noDialogs) != "0";
+
+    TDotDispModeDlg DotDispModeDlg;
+    std::unique_ptr<platform::IDispModeView> view;
+    if (!headless) view = platform::CreateFltkDispModeView();
+    DotDispModeDlg.View = view.get();
+    std::unique_ptr<platform::IGameWindow> window = platform::CreateSdlWindow();
+    DotDispModeDlg.CreateGameForm = [&window](TDotDispModeDlg& owner) -> std::unique_ptr<TDotForm> {
+        return std::make_unique<TGameForm>(*window, owner);
+    };
+    DotDispModeDlg.FormCreate();
+    DotDispModeDlg.Logger = &logger;
+
     int result = 0;
-    {
-        std::unique_ptr<platform::IGameWindow> window = platform::CreateSdlWindow();
-        try {
-            TGameForm form(*window, choices);
-            form.ShowModal();
-        } catch (const std::exception& e) {
-            logger.Log(e.what(), 2);
-            platform::Notifier().Notice("Mirvolan", e.what());
-            result = 1;
+    try {
+        if (headless) {
+            DotDispModeDlg.ForceWindow = true;
+            DotDispModeDlg.btnOKClick();
+            result = DotDispModeDlg.Closed() ? 0 : 1;
+        } else {
+            DotDispModeDlg.Run();
         }
+    } catch (const std::exception& e) {
+        logger.Log(e.what(), 2);
+        result = 1;
     }
-    // Every way out restores the display and writes MIRVOLAN.LOG.
+    // The game window goes before the program ends.
+    window.reset();
     EndProgram(result);
     return result;
 }

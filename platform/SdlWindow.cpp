@@ -1,3 +1,4 @@
+#include "platform/Display.h"
 #include "platform/Keyboard.h"
 #include "platform/VirtualKeys.h"
 #include "platform/Window.h"
@@ -5,9 +6,109 @@
 
 #include <SDL.h>
 #include <cstdio>
+#include <optional>
+#include <vector>
 
 namespace platform {
 namespace {
+
+// An X server can drop a connection made right after another one closed
+// (SDL's X11 driver opens, closes and reopens the display as it starts, and
+// Xvfb resets such connections now and then): try again briefly.
+bool InitVideo() {
+    int attempts = 0;
+    while (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (++attempts >= 25) {
+            std::fprintf(stderr, "SDL video: %s\n", SDL_GetError());
+            return false;
+        }
+        SDL_Delay(20);
+    }
+    return true;
+}
+
+TDisplayMode FromSdl(const SDL_DisplayMode& m) {
+    return {m.w, m.h, static_cast<int32_t>(SDL_BYTESPERPIXEL(m.format) * 8), m.refresh_rate};
+}
+
+// The one game window that is full screen in a mode of its own, which the
+// display must be able to put back to the desktop's mode from any way out.
+SDL_Window* modeWindow = nullptr;
+
+// SDL's video, held for the length of one question about the display. A
+// video subsystem kept alive between windows keeps the state SDL read when
+// it started (hints, the keyboard's focus) for every later window.
+class TVideoScope {
+public:
+    TVideoScope() : ok_(InitVideo()) {}
+    ~TVideoScope() {
+        if (ok_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    explicit operator bool() const { return ok_; }
+
+private:
+    bool ok_;
+};
+
+class SdlDisplay : public IDisplay {
+public:
+    bool GetMode(int32_t index, TDisplayMode& mode) override {
+        // The list is read afresh at the start of every walk through it.
+        if (index == 0) {
+            modes_.clear();
+            TVideoScope video;
+            SDL_DisplayMode m;
+            for (int i = 0; video && i < SDL_GetNumDisplayModes(0) && SDL_GetDisplayMode(0, i, &m) == 0; ++i)
+                modes_.push_back(FromSdl(m));
+        }
+        if (index < 0 || index >= static_cast<int32_t>(modes_.size())) return false;
+        mode = modes_[static_cast<size_t>(index)];
+        return true;
+    }
+    TDisplayMode DesktopMode() override {
+        TVideoScope video;
+        SDL_DisplayMode m;
+        if (!video || SDL_GetDesktopDisplayMode(0, &m) != 0) return {};
+        return FromSdl(m);
+    }
+    TDisplayMode CurrentMode() override { return requested_ ? FromSdl(*requested_) : DesktopMode(); }
+    bool ChangeMode(const TDisplayMode& mode, uint8_t fields) override {
+        TDisplayMode wanted = CurrentMode();
+        if (fields & ModeSize) wanted.Width = mode.Width, wanted.Height = mode.Height;
+        if (fields & ModeBits) wanted.Bits = mode.Bits;
+        if (fields & ModeRefresh) wanted.Refresh = mode.Refresh;
+        TVideoScope video;
+        if (!video) return false;
+        int count = SDL_GetNumDisplayModes(0);
+        for (int i = 0; i < count; ++i) {
+            SDL_DisplayMode m;
+            if (SDL_GetDisplayMode(0, i, &m) != 0) continue;
+            TDisplayMode d = FromSdl(m);
+            if (d.Width != wanted.Width || d.Height != wanted.Height || d.Bits != wanted.Bits) continue;
+            if ((fields & ModeRefresh) && d.Refresh != wanted.Refresh) continue;
+            requested_ = m;
+            if (modeWindow) SDL_SetWindowDisplayMode(modeWindow, &m);
+            return true;
+        }
+        return false;
+    }
+    void RestoreDesktop() override {
+        requested_.reset();
+        // Leaving full screen hands the screen back in the desktop's mode.
+        if (modeWindow) SDL_SetWindowFullscreen(modeWindow, 0);
+    }
+    std::optional<SDL_DisplayMode> Requested() const { return requested_; }
+
+private:
+    std::optional<SDL_DisplayMode> requested_;
+    std::vector<TDisplayMode> modes_;
+};
+
+SdlDisplay& RealDisplay() {
+    static SdlDisplay display;
+    return display;
+}
+IDisplay* installedDisplay = nullptr;
 
 void SetColourBits(int32_t colourBits) {
     int r = 8, g = 8, b = 8;
@@ -24,16 +125,9 @@ public:
     bool Open(const std::string& caption, int32_t width, int32_t height, TWindowKind kind,
               const TGLAttributes& a) override {
         Close();
-        // An X server can drop a connection made right after another one closed
-        // (SDL's X11 driver opens, closes and reopens the display as it starts,
-        // and Xvfb resets such connections now and then): try again briefly.
-        int attempts = 0;
-        while (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            if (++attempts >= 25) {
-                std::fprintf(stderr, "SDL video: %s\n", SDL_GetError());
-                return false;
-            }
-            SDL_Delay(20);
+        if (!InitVideo()) {
+            lastError_ = SDL_GetError();
+            return false;
         }
         videoInit_ = true;
         SDL_GL_ResetAttributes();
@@ -41,20 +135,33 @@ public:
         SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, a.AlphaBits);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, a.DepthBits);
         SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.StencilBits);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, a.DoubleBuffer ? 1 : 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, a.SampleBuffers);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, a.SampleBuffers ? a.Samples : 0);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
-        if (kind == TWindowKind::FullScreen) flags = SDL_WINDOW_OPENGL | SDL_WINDOW_FULLSCREEN_DESKTOP;
-        window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                   flags);
+        std::optional<SDL_DisplayMode> mode = RealDisplay().Requested();
+        if (kind == TWindowKind::FullScreen || (kind == TWindowKind::FullScreenMode && !mode))
+            flags = SDL_WINDOW_OPENGL | SDL_WINDOW_FULLSCREEN_DESKTOP;
+        if (kind == TWindowKind::FullScreenMode && mode) {
+            flags = SDL_WINDOW_OPENGL | SDL_WINDOW_FULLSCREEN;
+            width = mode->w;
+            height = mode->h;
+        }
+        window_ =
+            SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
         if (!window_) return Fail();
+        if (flags & SDL_WINDOW_FULLSCREEN && mode) {
+            SDL_SetWindowDisplayMode(window_, &*mode);
+            modeWindow = window_;
+        }
         context_ = SDL_GL_CreateContext(window_);
         if (!context_) return Fail();
         NewGLContextGeneration();
         SDL_GL_MakeCurrent(window_, context_);
-        SDL_GL_SetSwapInterval(0); // not always allowed; the game runs unthrottled either way
+        // Vertical sync where the system allows it (Xvfb does not); without it
+        // the game simply draws as fast as it can.
+        SDL_GL_SetSwapInterval(1);
         granted_ = a;
         int v = 0;
         if (SDL_GL_GetAttribute(SDL_GL_MULTISAMPLEBUFFERS, &v) == 0) granted_.SampleBuffers = v;
@@ -66,6 +173,7 @@ public:
     }
 
     void Close() override {
+        if (modeWindow == window_) modeWindow = nullptr;
         if (context_) {
             SDL_GL_DeleteContext(context_);
             NewGLContextGeneration();
@@ -97,6 +205,40 @@ public:
         return h;
     }
     TGLAttributes Granted() const override { return granted_; }
+    std::string LastError() const override { return lastError_; }
+    void MakeCurrent() override {
+        if (window_ && context_) SDL_GL_MakeCurrent(window_, context_);
+    }
+    void HideCursor() override { SDL_ShowCursor(SDL_DISABLE); }
+    void CursorPos(int32_t& x, int32_t& y) const override {
+        int gx = 0, gy = 0, wx = 0, wy = 0;
+        SDL_GetGlobalMouseState(&gx, &gy);
+        if (window_) SDL_GetWindowPosition(window_, &wx, &wy);
+        x = gx - wx;
+        y = gy - wy;
+    }
+
+    TGLProbe ProbeGL() override {
+        TGLProbe probe;
+        if (!InitVideo()) return {GLProbeNoFormat, SDL_GetError()};
+        SDL_GL_ResetAttributes();
+        SetColourBits(24);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+        SDL_Window* w = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (!w) {
+            probe = {GLProbeNoFormat, SDL_GetError()};
+        } else if (SDL_GLContext c = SDL_GL_CreateContext(w)) {
+            SDL_GL_DeleteContext(c);
+            NewGLContextGeneration();
+        } else {
+            probe = {GLProbeNoContext, SDL_GetError()};
+        }
+        if (w) SDL_DestroyWindow(w);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        MakeCurrent();
+        return probe;
+    }
 
     void PumpEvents(IWindowEvents& events) override {
         SDL_Event e;
@@ -136,7 +278,8 @@ public:
 
 private:
     bool Fail() {
-        std::fprintf(stderr, "SDL window: %s\n", SDL_GetError());
+        lastError_ = SDL_GetError();
+        std::fprintf(stderr, "SDL window: %s\n", lastError_.c_str());
         Close();
         return false;
     }
@@ -145,10 +288,14 @@ private:
     SDL_GLContext context_ = nullptr;
     bool videoInit_ = false;
     TGLAttributes granted_;
+    std::string lastError_;
 };
 
 } // namespace
 
 std::unique_ptr<IGameWindow> CreateSdlWindow() { return std::make_unique<SdlWindow>(); }
+
+IDisplay& Display() { return installedDisplay ? *installedDisplay : RealDisplay(); }
+void SetDisplay(IDisplay* display) { installedDisplay = display; }
 
 } // namespace platform

@@ -14,13 +14,27 @@ struct TGLAttributes {
     int32_t AlphaBits = 0;
     int32_t DepthBits = 24;
     int32_t StencilBits = 0;
+    int32_t DoubleBuffer = 1;
     int32_t SampleBuffers = 0;
     int32_t Samples = 0;
 };
 
 enum class TWindowKind {
-    Windowed,   // a normal window of the given size
-    FullScreen, // borderless, covering the display
+    Windowed,       // a normal window of the given size
+    FullScreen,     // borderless, covering the display in the desktop's own mode
+    FullScreenMode, // borderless, in the display mode last accepted by Display()
+};
+
+// Whether OpenGL works at all, asked with a hidden 1x1 window with a plain
+// double-buffered 24-bit format and a throwaway context, gone again at once.
+enum TGLProbeResult : uint8_t {
+    GLProbeWorks = 0,
+    GLProbeNoFormat = 1,  // no window with such a format
+    GLProbeNoContext = 2, // no context on it
+};
+struct TGLProbe {
+    TGLProbeResult Failure = GLProbeWorks;
+    std::string Reason; // what the system said
 };
 
 // What a window reports while its events are pumped. Key codes are Windows
@@ -57,6 +71,15 @@ public:
     virtual void PumpEvents(IWindowEvents& events) = 0;
     // The attributes the context really got (sample count and so on).
     virtual TGLAttributes Granted() const = 0;
+
+    virtual TGLProbe ProbeGL() { return {}; }
+    virtual void MakeCurrent() {}
+    // Why the last Open failed, as the system put it.
+    virtual std::string LastError() const { return {}; }
+    // The game takes no mouse input: the pointer disappears over its window.
+    virtual void HideCursor() {}
+    // The pointer's position in client coordinates.
+    virtual void CursorPos(int32_t& x, int32_t& y) const { x = y = 0; }
 };
 
 // An SDL window with an OpenGL compatibility context.

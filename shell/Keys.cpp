@@ -191,5 +191,6 @@ void TGameForm::FormKeyUp(int32_t Key) {
 
 void TGameForm::FormClose() {
     closed_ = true;
+    SetDisplayMode(0, 0, 0, 0);
     CloseGame();
 }

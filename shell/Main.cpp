@@ -35,12 +35,11 @@ uint32_t Ticks() { return platform::Clock().TickCount(); }
 } // namespace
 
 TGameForm::TGameForm(platform::IGameWindow& window, const TDotDispModeDlg& dialog, const std::string& basePath)
-    : TDotForm(window) {
+    : TDotForm(window), Owner(&dialog) {
     Wireframe = 0;
     RefreshRate = dialog.RefreshRate;
     SetupDisplay(dialog);
-    InitialiseGame(dialog, basePath.empty() ? platform::ProgramFolder() : basePath);
-    InitialiseForm();
+    InitialiseForm(dialog, basePath.empty() ? platform::ProgramFolder() : basePath);
     StartUpSummary();
 }
 
@@ -67,32 +66,46 @@ void TGameForm::LogError(uint8_t Code) {
 TGameForm::~TGameForm() { CloseGame(); }
 
 void TGameForm::SetupDisplay(const TDotDispModeDlg& dialog) {
+    // Both full-screen choices are borderless and cover the screen; the first
+    // in the mode the dialog switched to, the second in the desktop's own.
+    // A window opens at the chosen resolution.
+    switch (dialog.DisplayMode) {
+    case 0: Context.Kind = platform::TWindowKind::FullScreenMode; break;
+    case 1: Context.Kind = platform::TWindowKind::FullScreen; break;
+    default: Context.Kind = platform::TWindowKind::Windowed; break;
+    }
+    Context.Caption = "Mirvolan";
+    Context.Width = dialog.ScreenWidth;
+    Context.Height = dialog.ScreenHeight;
     Context.SetBufferBits(dialog.ColourBits, dialog.AlphaBits, dialog.DepthBits, dialog.StencilBits);
     if (dialog.FSAAEnabled) {
-        Context.SetIntAttrib(0x2041, 1);
-        Context.SetIntAttrib(0x2042, dialog.FSAASamples);
+        Context.SetIntAttrib(WGL_SAMPLE_BUFFERS_ARB, 1);
+        Context.SetIntAttrib(WGL_SAMPLES_ARB, dialog.FSAASamples);
     }
-    platform::TWindowKind kind =
-        dialog.DisplayMode == 2 ? platform::TWindowKind::Windowed : platform::TWindowKind::FullScreen;
-    if (!Context.InitGL("Mirvolan", dialog.ScreenWidth, dialog.ScreenHeight, kind))
+    if (!Context.InitGL())
         throw std::runtime_error("Could not set the requested pixel format.\r\nPlease try to use different settings.");
-    switch (dialog.CameraTrackingIndex) {
+    switch (dialog.CameraTrackingCombo.ItemIndex) {
     case 0: SideSwing = 0; break;
     case 1: SideSwing = 10; break;
     case 2: SideSwing = 30; break;
     default: break;
     }
-    TerrainDetail = dialog.TerrainDetailIndex == 0 ? 0 : 1;
+    TerrainDetail = dialog.TerrainDetailCombo.ItemIndex == 0 ? 0 : 1;
+}
+
+int32_t TGameForm::SoundRateFor(const TDotDispModeDlg& dialog) {
+    if (dialog.DisableSoundCheckbox) return 0;
+    switch (dialog.SoundRateCombo.ItemIndex) {
+    case 1: return 22050;
+    case 2: return 44100;
+    default: return 11025;
+    }
 }
 
 void TGameForm::InitialiseGame(const TDotDispModeDlg& dialog, const std::string& basePath) {
     platform::ILogSink& log = LoggerWin();
     int32_t line = log.Log("Create Game Engine", 0);
-    int32_t rate = 11025;
-    if (dialog.SoundRateIndex == 1) rate = 22050;
-    if (dialog.SoundRateIndex == 2) rate = 44100;
-    if (dialog.DisableSound) rate = 0;
-    GameState = std::make_unique<TGameState>(basePath, rate);
+    GameState = std::make_unique<TGameState>(basePath, SoundRateFor(dialog));
     GameState->SetState(Loading);
     log.AppendToLine(line, "[DONE]", 0);
 
@@ -142,6 +155,22 @@ void TGameForm::InitialiseGame(const TDotDispModeDlg& dialog, const std::string&
     }
     log.AppendToLine(line, "[DONE]", 0);
 
+    // The Payload Bay draws each power-up through an object of its own; a
+    // sprite that says when it first appears decides when aliens drop it.
+    PowerUpDisplays.clear();
+    for (TPowerUpDataRecord& row : TPowerUpData) {
+        auto display = std::make_unique<TPowerup>(GameState.get(), row.PowerUpType);
+        // An object without a sprite from the database has only a stand-in
+        // prototype, which says nothing about this power-up.
+        const TSpritePrototype* prototype = display->Sprite ? display->Sprite->Prototype : nullptr;
+        const TSpriteDatabase* database = GameState->SpriteDatabase.get();
+        if (prototype && database && database->FindPrototype(prototype->Name) == prototype &&
+            prototype->FirstAppearance != 0)
+            row.MinLevel = prototype->FirstAppearance;
+        row.DisplayObject = display.get();
+        PowerUpDisplays.push_back(std::move(display));
+    }
+
     GameState->SetState(AttractSetup);
     shell.NewGameSound = GameState->GetSound("newgame");
     shell.KeypressSound = GameState->GetSound("Keypress");
@@ -158,7 +187,8 @@ void TGameForm::InitialiseGame(const TDotDispModeDlg& dialog, const std::string&
     GameState->PlaySound(shell.IntroSound, 0);
 }
 
-void TGameForm::InitialiseForm() {
+void TGameForm::InitialiseForm(const TDotDispModeDlg& dialog, const std::string& basePath) {
+    InitialiseGame(dialog, basePath);
     GameState->CameraPos = {0, 100, 0};
     GameState->CameraPitch = -60;
     GameState->CameraYaw = 180;
@@ -169,12 +199,19 @@ void TGameForm::InitialiseForm() {
     InitFrameTimer();
     StartFrameTimer();
     FormResize();
+    // The game takes no mouse input. Rather than park the user's pointer in a
+    // corner of the desktop, it disappears over the game's window.
+    Context.Window.CursorPos(LastMousePos.x, LastMousePos.y);
+    Context.Window.HideCursor();
 }
 
 void TGameForm::CloseGame() {
     // The shell's sounds are entries of the world's sound cache and go with it.
     TShellGlobals& shell = Shell();
     shell.NewGameSound = shell.KeypressSound = shell.IntroSound = nullptr;
+    // The display objects use the world's sprites: they go first.
+    for (TPowerUpDataRecord& row : TPowerUpData) row.DisplayObject = nullptr;
+    PowerUpDisplays.clear();
     GameState.reset();
 }
 

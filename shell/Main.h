@@ -22,6 +22,7 @@ class TFontLoader;
 class TGameLevelConfiguration;
 class TGameSound;
 class TGameState;
+class TPowerup;
 class TSpritePrototype;
 class TTrueTypeFontRenderer;
 using TTextColour = std::array<float, 4>;
@@ -64,8 +65,11 @@ public:
     TGameForm(platform::IGameWindow& window, const TDotDispModeDlg& dialog, const std::string& basePath = {});
     ~TGameForm() override;
 
+    // The mixer's rate for the dialog's sound choice; 0 is no sound.
+    static int32_t SoundRateFor(const TDotDispModeDlg& dialog);
+
     // Runs frames until the window closes.
-    void ShowModal();
+    void ShowModal() override;
     bool Closed() const { return closed_; }
 
     // One frame; Done tells the caller whether to wait for messages (never).
@@ -165,6 +169,13 @@ public:
     bool InsertSpawnEvent(uint8_t AIClass, const TWaveValues& Values, float TriggerZ, float Progress);
     std::vector<TSpritePrototype*> CollectSpawnCandidates(uint8_t AIClass, float Progress);
 
+    // The settings dialog that made the form (it outlives the form): its
+    // refresh rate sizes the screens' per-frame steps (0 when unknown).
+    const TDotDispModeDlg* Owner = nullptr;
+    struct TPoint {
+        int32_t x = 0, y = 0;
+    };
+    TPoint LastMousePos;
     uint8_t Wireframe = 0;
     std::unique_ptr<TGameState> GameState;
     uint32_t StateStartTick = 0;
@@ -192,10 +203,12 @@ public:
     // Filled by SetupOverlayView for the screens and the head-up display.
     TOverlayRect Overlay;
     std::unique_ptr<TGameLevelConfiguration> Config;
+    // The power-up table's display objects, which the table only points to.
+    std::vector<std::unique_ptr<TPowerup>> PowerUpDisplays;
 
 private:
     void SetupDisplay(const TDotDispModeDlg& dialog);
-    void InitialiseForm();
+    void InitialiseForm(const TDotDispModeDlg& dialog, const std::string& basePath);
     void InitialiseGame(const TDotDispModeDlg& dialog, const std::string& basePath);
     void StartUpSummary();
     void LogError(uint8_t Code);

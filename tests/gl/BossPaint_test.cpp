@@ -39,7 +39,7 @@ protected:
         Choices.DisplayMode = 2;
         Choices.ScreenWidth = Width;
         Choices.ScreenHeight = Height;
-        Choices.DisableSound = true;
+        Choices.DisableSoundCheckbox = true;
         Proxy = std::make_unique<testsupport::TNoSwapWindow>(*Window);
         Form = std::make_unique<TGameForm>(*Proxy, Choices, Bin);
         ASSERT_EQ(Log.FatalCount(), 0) << testsupport::Complaints(Log, Notices);

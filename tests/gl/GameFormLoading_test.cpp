@@ -32,7 +32,7 @@ protected:
         Shell().ExitProgram = [this] { Ended = true; };
         Choices.ScreenWidth = Width;
         Choices.ScreenHeight = Height;
-        Choices.DisableSound = true;
+        Choices.DisableSoundCheckbox = true;
     }
     void TearDown() override {
         Form.reset();

@@ -13,7 +13,7 @@ void PaintFixture::SetUp() {
     Choices.DisplayMode = 2;
     Choices.ScreenWidth = Width;
     Choices.ScreenHeight = Height;
-    Choices.DisableSound = true;
+    Choices.DisableSoundCheckbox = true;
     // The form opens the test's window again with the game's own bits.
     Proxy = std::make_unique<TNoSwapWindow>(*Window);
     // The game needs its font to start; the rest of its data the tests make.

@@ -97,13 +97,32 @@ TEST_F(ProgramEnd, HeadlessAFatalStartUpSaysWhyOnStandardErrorEndsWithOneAndWrit
 
 TEST_F(ProgramEnd, ATermSignalDuringTheKeyWaitEndsTheProgramWithTheLogWritten) {
     const pid_t pid = Start(false);
-    // The status window comes up before anything else; once it is there, the
-    // signal is the program's to handle.
-    bool up = false;
-    for (int i = 0; i < 600 && !up; ++i) {
-        up = std::system("xdotool search --class mirvolan >/dev/null 2>&1") == 0;
-        if (!up) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // However the test ends, the game does not outlive it (a stray settings
+    // dialog would stand in the way of every later test on this display).
+    struct Reap {
+        pid_t Pid;
+        ~Reap() {
+            if (waitpid(Pid, nullptr, WNOHANG) == 0) {
+                kill(Pid, SIGKILL);
+                waitpid(Pid, nullptr, 0);
+            }
+        }
+    } reap{pid};
+    // The settings dialog comes first: it is accepted as a player would,
+    // with Enter (again, until it has gone: a busy machine may map the window
+    // before it listens). Then the start-up fails and the status window waits.
+    bool shown = false, gone = false;
+    for (int i = 0; i < 600 && !gone; ++i) {
+        const bool visible =
+            std::system("xdotool search --onlyvisible --class MirvolanSettings >/dev/null 2>&1") == 0;
+        shown |= visible;
+        gone = shown && !visible;
+        if (visible && i % 20 == 0)
+            std::system("w=$(xdotool search --onlyvisible --class MirvolanSettings 2>/dev/null | head -1); "
+                        "[ -n \"$w\" ] && timeout 10 xdotool windowfocus --sync $w key Return >/dev/null 2>&1");
+        if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
+    ASSERT_TRUE(gone) << "the settings dialog was not accepted";
     // Time to fail the start-up and sit in the key wait, which never ends by itself.
     std::this_thread::sleep_for(std::chrono::seconds(3));
     int status = 0;

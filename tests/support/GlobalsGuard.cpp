@@ -10,7 +10,7 @@ namespace testsupport {
 
 GlobalsGuard::GlobalsGuard(uint64_t seed)
     : savedLog_(&platform::LogSink()), savedNotifier_(&platform::Notifier()), savedClock_(&platform::Clock()),
-      savedJoystick_(&platform::Joystick()), savedSeed_(platform::Rng().Seed()), savedShell_(std::move(Shell())) {
+      savedJoystick_(&platform::Joystick()), savedDisplay_(&platform::Display()), savedSeed_(platform::Rng().Seed()), savedShell_(std::move(Shell())) {
     platform::SetLogSink(&Log);
     platform::SetNotifier(&Notices);
     platform::SetClock(&Clock);
@@ -25,6 +25,7 @@ GlobalsGuard::~GlobalsGuard() {
     Shell() = std::move(savedShell_);
     platform::Rng().SetSeed(savedSeed_);
     platform::Keys().ReleaseAll();
+    platform::SetDisplay(savedDisplay_);
     platform::SetJoystick(savedJoystick_);
     platform::SetClock(savedClock_);
     InitFrameTimer();

@@ -3,9 +3,11 @@
 // installs the fakes (log sink, notifier, clock, joystick), lets every key go,
 // seeds the random generator and gives the shell fresh module variables; when it
 // goes it puts back every one of them as it found them, however the test ended.
+// The display is only put back: a test that needs a fake one sets its own.
 // A fixture holds one as its first member (so it outlives what the fixture
 // builds on it); guards nest, each restoring what the outer one installed.
 #include "platform/Clock.h"
+#include "platform/Display.h"
 #include "platform/Joystick.h"
 #include "platform/LogSink.h"
 #include "platform/Notifier.h"
@@ -35,6 +37,7 @@ private:
     platform::INotifier* savedNotifier_;
     platform::IClock* savedClock_;
     platform::IJoystick* savedJoystick_;
+    platform::IDisplay* savedDisplay_;
     uint64_t savedSeed_;
     TShellGlobals savedShell_;
 };

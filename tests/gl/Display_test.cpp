@@ -1,0 +1,174 @@
+// The display modes and the rendering context on SDL, and the settings dialog
+// in a real window, on the test run's Xvfb (one mode, the screen's size, refresh 0).
+#include "frame/DotWindow.h"
+#include "platform/Display.h"
+#include "platform/LogSink.h"
+#include "platform/Notifier.h"
+#include "platform/Window.h"
+#include "tests/support/ImageFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool HasDisplay() {
+    const char* display = std::getenv("DISPLAY");
+    return display && *display;
+}
+
+TEST(SdlDisplay, ListsTheDesktopsModeAndSwitchesOnlyToListedOnes) {
+    if (!HasDisplay()) GTEST_SKIP() << "no display";
+    platform::TDisplayMode desktop = platform::Display().DesktopMode();
+    ASSERT_GT(desktop.Width, 0);
+    EXPECT_EQ(desktop.Bits, 32) << "XRGB8888 counts as 32 bits";
+    bool listed = false;
+    EnumDisplayModes([&](int32_t w, int32_t h, int32_t b, int32_t r) {
+        listed = listed || platform::TDisplayMode{w, h, b, r} == desktop;
+        return true;
+    });
+    EXPECT_TRUE(listed);
+    EXPECT_TRUE(SetDisplayMode(desktop.Width, desktop.Height, desktop.Bits, desktop.Refresh));
+    EXPECT_EQ(platform::Display().CurrentMode(), desktop);
+    EXPECT_FALSE(SetDisplayMode(desktop.Width + 16, desktop.Height, desktop.Bits, desktop.Refresh));
+    EXPECT_TRUE(SetDisplayMode(0, 0, 0, 0));
+}
+
+class SdlContext : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!HasDisplay()) GTEST_SKIP() << "no display";
+        platform::SetLogSink(&Log);
+        Window = platform::CreateSdlWindow();
+    }
+    void TearDown() override {
+        if (Window) Window->Close();
+        SetDisplayMode(0, 0, 0, 0);
+        platform::SetLogSink(nullptr);
+    }
+    platform::TMemoryLogSink Log;
+    std::unique_ptr<platform::IGameWindow> Window;
+};
+
+TEST_F(SdlContext, MultisamplingIsGrantedWhereOffered) {
+    TDotContext context(*Window); // the temporary window finds OpenGL
+    ASSERT_NE(context.TempWindow, nullptr);
+    context.Width = 64;
+    context.Height = 48;
+    context.SetBufferBits(24, 0, 24, 8);
+    context.SetIntAttrib(WGL_SAMPLE_BUFFERS_ARB, 1);
+    context.SetIntAttrib(WGL_SAMPLES_ARB, 2);
+    ASSERT_TRUE(context.InitGL());
+    EXPECT_EQ(context.TempWindow, nullptr);
+    EXPECT_GE(Window->Granted().Samples, 2);
+    EXPECT_EQ(Window->Granted().StencilBits, 8);
+    context.MakeCurrent();
+    context.PageFlip();
+}
+
+// A test of its own: Mesa keeps some memory of a refused multisampled request
+// once a multisampled context exists, which LeakSanitizer would count.
+TEST_F(SdlContext, MoreSamplesThanOfferedAreRefusedWithTheReason) {
+    TDotContext context(*Window, true);
+    context.Width = 64;
+    context.Height = 48;
+    context.SetIntAttrib(WGL_SAMPLE_BUFFERS_ARB, 1);
+    context.SetIntAttrib(WGL_SAMPLES_ARB, 8); // more than Mesa's software renderer has
+    EXPECT_FALSE(context.InitGL());
+    EXPECT_TRUE(Log.Contains("Could not open the OpenGL window: ")) << "with the system's reason";
+    EXPECT_FALSE(Window->IsOpen());
+}
+
+TEST_F(SdlContext, TheChosenModesWindowCoversTheScreen) {
+    platform::TDisplayMode desktop = platform::Display().DesktopMode();
+    ASSERT_TRUE(SetDisplayMode(desktop.Width, desktop.Height, desktop.Bits, desktop.Refresh));
+    TDotContext context(*Window, true);
+    context.Kind = platform::TWindowKind::FullScreenMode;
+    context.Width = 320; // the mode decides the size
+    context.Height = 200;
+    context.SetBufferBits(24, 0, 24, 0);
+    ASSERT_TRUE(context.InitGL());
+    EXPECT_EQ(Window->ClientWidth(), desktop.Width);
+    EXPECT_EQ(Window->ClientHeight(), desktop.Height);
+    EXPECT_TRUE(SetDisplayMode(0, 0, 0, 0)) << "the desktop comes back with the window open";
+}
+
+// The program as a player starts it: the dialog comes up, Enter accepts it,
+// the game window runs its frames, and the choices are in the settings file.
+std::string RunCommand(const std::string& command) {
+    std::string out;
+    if (std::FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+        pclose(pipe);
+    }
+    return out;
+}
+
+TEST(SettingsDialogWindow, AcceptingItStartsTheGameAndSavesTheChoices) {
+    const fs::path bin = fs::path(MIRVOLAN_BINARY_DIR);
+    if (!HasDisplay()) GTEST_SKIP() << "no display";
+    if (!fs::exists(bin / "mirvolan") || !fs::exists(bin / "Meshes/sprites.txt"))
+        GTEST_SKIP() << "no game built";
+    if (RunCommand("command -v xdotool").empty()) GTEST_SKIP() << "no xdotool";
+
+    // A folder of its own, so the settings and the log of this run go there.
+    testsupport::TTempFolder folder("dialogrun");
+    fs::copy_file(bin / "mirvolan", folder.Path() / "mirvolan");
+    for (const char* data : {"Meshes", "Textures", "sounds"})
+        if (fs::exists(bin / data)) fs::create_directory_symlink(bin / data, folder.Path() / data);
+    const std::string game = (folder.Path() / "mirvolan").string();
+    const std::string pidFile = (folder.Path() / "pid").string();
+    std::system(("env -u MIRVOLAN_NO_DIALOGS SDL_AUDIODRIVER=dummy timeout -k 5 120 '" + game +
+                 "' >/dev/null 2>&1 & echo $! > '" + pidFile + "'")
+                    .c_str());
+    // Whatever the test finds, the game goes at the end: timeout hands the
+    // signal on to it, and kills it if it lingers.
+    struct Stop {
+        std::string PidFile;
+        ~Stop() {
+            std::ifstream pid(PidFile);
+            std::string timeoutPid;
+            pid >> timeoutPid;
+            if (!timeoutPid.empty()) RunCommand("kill -TERM " + timeoutPid + " 2>/dev/null");
+        }
+    } stop{pidFile};
+
+    std::string dialog = RunCommand(
+        "timeout 30 xdotool search --sync --onlyvisible --class MirvolanSettings 2>/dev/null | head -1");
+    ASSERT_FALSE(dialog.empty()) << "the dialog did not come up";
+    dialog.erase(dialog.find_last_not_of("\n") + 1);
+
+    std::string caption;
+    for (int i = 0; i < 300 && caption.rfind("Mirvolan -- ", 0) != 0; ++i) {
+        // Enter until the dialog has taken it (a busy machine may map the
+        // window before it listens).
+        if (i % 40 == 0 &&
+            !RunCommand("xdotool search --onlyvisible --class MirvolanSettings 2>/dev/null").empty())
+            RunCommand("timeout 10 xdotool windowfocus --sync " + dialog + " key Return 2>/dev/null");
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::istringstream names(
+            RunCommand("for w in $(xdotool search --class mirvolan 2>/dev/null); do xdotool "
+                       "getwindowname $w; done"));
+        for (std::string name; std::getline(names, name);)
+            if (name.rfind("Mirvolan -- ", 0) == 0) caption = name;
+    }
+
+    EXPECT_EQ(caption.rfind("Mirvolan -- ", 0), 0u) << "the game window never showed its frame rate";
+    std::ifstream ini(folder.Path() / "mirvolan.ini");
+    std::stringstream text;
+    text << ini.rdbuf();
+    EXPECT_NE(text.str().find("[Startup]"), std::string::npos);
+    EXPECT_NE(text.str().find("Resolution"), std::string::npos);
+}
+
+} // namespace

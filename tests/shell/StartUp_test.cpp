@@ -1,0 +1,187 @@
+// The game form's start and close as the settings dialog drives them.
+#include "frame/DispMode.h"
+#include "frame/Logger.h"
+#include "platform/Display.h"
+#include "platform/LogWindow.h"
+#include "platform/Notifier.h"
+#include "platform/Window.h"
+#include "shell/Main.h"
+#include "tests/sound/WaveImages.h"
+#include "tests/support/GameFolder.h"
+#include "tests/support/GlobalsGuard.h"
+#include "tests/support/ImageFiles.h"
+#include "world/Objects.h"
+#include "world/typedefs.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A window with no screen that remembers how it was asked to open and can
+// refuse multisampled formats, as a driver without them does.
+struct StartWindow : platform::TNullWindow {
+    bool Open(const std::string& caption, int32_t width, int32_t height, platform::TWindowKind kind,
+              const platform::TGLAttributes& attributes) override {
+        Kinds.push_back(kind);
+        if (NoMultisampling && attributes.SampleBuffers) return false;
+        if (Refuse) return false;
+        return TNullWindow::Open(caption, width, height, kind, attributes);
+    }
+    std::string LastError() const override { return "no matching visual"; }
+    void HideCursor() override { CursorHidden = true; }
+    std::vector<platform::TWindowKind> Kinds;
+    bool NoMultisampling = false, Refuse = false, CursorHidden = false;
+};
+
+const char* const ShellSounds[] = {"newgame",
+                                   "Keypress",
+                                   "BackgroundFirstLayer1",
+                                   "BackgroundFirstLayer2",
+                                   "BackgroundSecondLayer1",
+                                   "BackgroundSecondLayer2",
+                                   "BackgroundSecondLayer3",
+                                   "Powerup",
+                                   "Intro1"};
+
+class StartUpTest : public testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : ShellSounds)
+            testsupport::WriteBytes(Folder.Path() + "sounds/" + name + ".wav", soundtest::Mono16(22050, {100, -100}));
+        Display.Modes = {{1024, 768, 32, 60}, {1280, 1024, 32, 60}};
+        platform::SetDisplay(&Display);
+        auto view = std::make_unique<platform::TFakeLogWindow>();
+        StatusView = view.get();
+        Logger = std::make_unique<TLoggerWin>(std::move(view));
+        Logger->SetLogFolder(Temp.Base());
+        platform::SetLogSink(Logger.get());
+        Shell().ExitProgram = [this] { ++Exits; };
+        Dialog.Logger = Logger.get();
+        Dialog.SettingsPath = Temp.Base() + "mirvolan.ini";
+        Dialog.CreateGameForm = [this](TDotDispModeDlg& owner) -> std::unique_ptr<TDotForm> {
+            auto form = std::make_unique<TGameForm>(Window, owner, Folder.Path());
+            Form = form.get();
+            return form;
+        };
+        Dialog.FormCreate();
+    }
+    testsupport::GlobalsGuard Globals;
+    platform::TRecordingNotifier& Notices = Globals.Notices;
+    testsupport::GameFolder Folder;
+    testsupport::TTempFolder Temp{"startup"};
+    platform::TFakeDisplay Display;
+    platform::TFakeLogWindow* StatusView = nullptr;
+    std::unique_ptr<TLoggerWin> Logger;
+    StartWindow Window;
+    TDotDispModeDlg Dialog;
+    TGameForm* Form = nullptr;
+    int Exits = 0;
+};
+
+TEST_F(StartUpTest, EachDisplayChoiceOpensItsKindOfWindowAndTheGameRunsAndCloses) {
+    const platform::TWindowKind kinds[] = {platform::TWindowKind::FullScreenMode,
+                                           platform::TWindowKind::FullScreen,
+                                           platform::TWindowKind::Windowed};
+    for (int mode = 0; mode < 3; ++mode) {
+        TDotDispModeDlg dialog;
+        dialog.Logger = Logger.get();
+        dialog.SettingsPath = Dialog.SettingsPath;
+        dialog.CreateGameForm = Dialog.CreateGameForm;
+        dialog.FormCreate();
+        dialog.SelectRadio(mode);
+        Window.Kinds.clear();
+        Window.Queue({platform::TNullWindow::TEventKind::Close});
+        dialog.btnOKClick();
+        EXPECT_TRUE(dialog.Closed()) << mode;
+        ASSERT_EQ(Window.Kinds.size(), 1u) << mode;
+        EXPECT_EQ(Window.Kinds[0], kinds[mode]) << mode;
+        EXPECT_EQ(Window.ClientWidth(), 1280) << "the chosen resolution";
+        EXPECT_TRUE(Window.CursorHidden);
+        EXPECT_EQ(Exits, 0);
+    }
+    // The close asks for the desktop back whatever the mode was; after the
+    // chosen mode's game the dialog asks once more.
+    EXPECT_EQ(Display.Changes,
+              (std::vector<std::string>{"1280x1024x32@60", "desktop", "desktop", "desktop", "desktop"}));
+}
+
+TEST_F(StartUpTest, ADriverWithoutMultisamplingStartsOnTheRetry) {
+    Window.NoMultisampling = true;
+    Window.Queue({platform::TNullWindow::TEventKind::Close});
+    Dialog.btnOKClick();
+    EXPECT_TRUE(Dialog.Closed());
+    EXPECT_EQ(Dialog.RetryCount, 1);
+    ASSERT_EQ(Window.Kinds.size(), 2u);
+    EXPECT_EQ(Logger->WarningCount(), 0);
+    // The reason the system gave comes before the failed-switch line.
+    const std::vector<std::string>& lines = Logger->Lines();
+    auto failed =
+        std::find(lines.begin(), lines.end(), "Could not switch to the requested screen resolution.");
+    ASSERT_NE(failed, lines.end());
+    EXPECT_EQ(*(failed - 1), "Could not open the OpenGL window: no matching visual");
+}
+
+TEST_F(StartUpTest, ASecondConstructionAfterAFailedOneSeesTheEarlierWarning) {
+    Dialog.chkFSAA = false;
+    Window.Refuse = true;
+    Dialog.btnOKClick();
+    ASSERT_FALSE(Dialog.Closed());
+    EXPECT_EQ(Logger->WarningCount(), 1);
+    EXPECT_FALSE(Logger->IsShown());
+
+    Window.Refuse = false;
+    Window.Queue({platform::TNullWindow::TEventKind::Close});
+    StatusView->Queue({platform::TFakeLogWindow::TEventKind::KeyPress, 'x'});
+    Dialog.btnOKClick();
+    EXPECT_TRUE(Dialog.Closed());
+    const std::vector<std::string>& lines = Logger->Lines();
+    EXPECT_NE(
+        std::find(lines.begin(), lines.end(), "WARNING: Warnings detected.  Reinstallation may be required"),
+        lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "[Press any key to continue]"), lines.end());
+    EXPECT_EQ(Exits, 0) << "warnings alone let the game go on";
+}
+
+TEST_F(StartUpTest, TheGameSettingsComeFromTheDialog) {
+    struct Case {
+        int32_t Camera, Terrain, Sound;
+        bool Silent;
+        int32_t SideSwing;
+        uint8_t TerrainDetail;
+        int32_t Rate;
+    } cases[] = {
+        {0, 0, 0, false, 0, 0, 11025},    {1, 1, 1, false, 10, 1, 22050}, {2, 0, 2, false, 30, 0, 44100},
+        {-1, -1, -1, false, 0, 1, 11025}, {2, 1, 2, true, 30, 1, 0},
+    };
+    for (const Case& c : cases) {
+        TDotDispModeDlg dialog;
+        dialog.CameraTrackingCombo.SelectIndex(c.Camera);
+        dialog.TerrainDetailCombo.SelectIndex(c.Terrain);
+        dialog.SoundRateCombo.SelectIndex(c.Sound);
+        dialog.DisableSoundCheckbox = c.Silent;
+        TGameForm form(Window, dialog, Folder.Path());
+        EXPECT_EQ(form.SideSwing, c.SideSwing) << c.Camera;
+        EXPECT_EQ(form.TerrainDetail, c.TerrainDetail) << c.Terrain;
+        EXPECT_EQ(TGameForm::SoundRateFor(dialog), c.Rate) << c.Sound;
+        if (c.Silent) EXPECT_EQ(form.GameState->Mixer, nullptr);
+        EXPECT_EQ(form.Config->TerrainDetail, c.TerrainDetail);
+    }
+}
+
+TEST_F(StartUpTest, EveryPowerUpGetsItsDisplayObjectForTheLifeOfTheGame) {
+    {
+        TGameForm form(Window, Dialog, Folder.Path());
+        ASSERT_EQ(form.PowerUpDisplays.size(), TPowerUpData.size());
+        for (const TPowerUpDataRecord& row : TPowerUpData) {
+            ASSERT_NE(row.DisplayObject, nullptr) << row.Name;
+            EXPECT_EQ(row.DisplayObject->PowerUpType, row.PowerUpType);
+        }
+        EXPECT_EQ(form.GameState->CameraPos.y, 100);
+        EXPECT_EQ(form.GameState->CameraYaw, 180);
+        EXPECT_EQ(form.GameState->CameraPitch, -60);
+        EXPECT_EQ(form.GameState->State, AttractSetup);
+    }
+    for (const TPowerUpDataRecord& row : TPowerUpData) EXPECT_EQ(row.DisplayObject, nullptr) << row.Name;
+}
+
+} // namespace
