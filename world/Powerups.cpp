@@ -48,8 +48,10 @@ void TPowerup::Draw() {
     if (Category == 4 && HaloTexture) {
         glPushMatrix();
         glTranslatef(Position.x, Position.y, Position.z);
-        const float pulse = 1 + 0.15f * std::sin(Lifetime * 6);
-        const float hx = std::max(Size.x, 6.0f) * 0.75f * pulse, hz = std::max(Size.z, 6.0f) * 0.75f * pulse;
+        // The ring of the halo texture lies at 0.7 of its half-size:
+        // a half-size of the model's whole extent rings the model with a gap.
+        const float pulse = 1 + 0.1f * std::sin(Lifetime * 6);
+        const float h = std::max({Size.x, Size.z, 6.0f}) * pulse, hx = h, hz = h;
         const TVector3 a{-hx, 0, -hz}, b{hx, 0, -hz}, c{hx, 0, hz}, d{-hx, 0, hz};
         TVector3 n;
         TriangleNormal(c, b, a, n);
@@ -61,7 +63,7 @@ void TPowerup::Draw() {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE);
         glBindTexture(GL_TEXTURE_2D, HaloTexture->GLTexture);
         // Fades out over the last two seconds, so a pick-up about to vanish shows it.
-        const float alpha = 0.3f * std::clamp(Lifetime / 2, 0.0f, 1.0f) + 0.15f;
+        const float alpha = 0.2f + 0.4f * std::clamp(Lifetime / 2, 0.0f, 1.0f);
         glColor4f(0, 1, 0, alpha);
         glBegin(GL_QUADS);
         const TVector3* corners[4] = {&a, &b, &c, &d};

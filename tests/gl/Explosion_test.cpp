@@ -22,7 +22,8 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         platform::SetLogSink(&log);
         platform::SetClock(&clock);
-        for (const char* file : {"particle.bmp", "particle_mask.bmp"})
+        for (const char* file :
+             {"particle.bmp", "particle_mask.bmp", "haloeffect.bmp", "haloeffect_mask.bmp"})
             folder.CopyFromBuild(std::string("Textures/Game/") + file);
         world = std::make_unique<TGameState>(folder.Path(), 0);
     }
@@ -119,6 +120,33 @@ TEST_F(ExplosionGL, WithoutTheParticleTextureTheExplosionRunsButDrawsNothing) {
     Draw(*explosion);
     const auto mean = MeanColour(0, 0, Width - 1, Height - 1);
     EXPECT_LT(mean[0] + mean[1] + mean[2], 1);
+}
+
+TEST_F(ExplosionGL, APowerUpInPlaySitsOnAGreenHaloAndTheBaysModelHasNone) {
+    ASSERT_NE(world->Textures->LoadTexture("HALOEFFECT", "haloeffect.bmp", "haloeffect_mask.bmp", 0, 30),
+              nullptr);
+    auto made = std::make_unique<TPowerup>(world.get(), puNuke);
+    made->Lifetime = 3.14159265f; // the halo's pulse at its mean
+    TPowerup display(world.get(), puNuke);
+    auto* listed = static_cast<TPowerup*>(world->AddObject(std::move(made)));
+    ASSERT_NE(listed->HaloTexture, nullptr);
+    Camera();
+    Draw(*listed);
+    // The halo's bright ring lies at about 0.7 of its half-size, the
+    // power-up's extent of 6: outside the model.
+    int green = 0;
+    for (auto [x, z] : {std::pair{4.2f, 0.0f}, {-4.2f, 0.0f}, {0.0f, 4.2f}, {0.0f, -4.2f}}) {
+        auto [sx, sy] = OnScreen(x, z);
+        auto c = PixelAt(sx, sy);
+        green += c[1] > 60 && c[0] < 20 && c[2] < 20;
+        EXPECT_GT(c[1], 60) << x << "," << z << ": " << int(c[0]) << "," << int(c[1]) << "," << int(c[2]);
+    }
+    EXPECT_EQ(green, 4);
+    auto [cx, cy] = OnScreen(0, 0);
+    EXPECT_LT(PixelAt(cx, cy)[1], 60) << "a ring, not a disc";
+    Camera();
+    Draw(display);
+    EXPECT_LT(MeanColour(0, 0, Width - 1, Height - 1)[1], 0.5) << "no halo in the Payload Bay";
 }
 
 } // namespace
