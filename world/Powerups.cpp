@@ -52,9 +52,10 @@ void TPowerup::Draw() {
         // a half-size of the model's whole extent rings the model with a gap.
         const float pulse = 1 + 0.1f * std::sin(Lifetime * 6);
         const float h = std::max({Size.x, Size.z, 6.0f}) * pulse, hx = h, hz = h;
-        const TVector3 a{-hx, 0, -hz}, b{hx, 0, -hz}, c{hx, 0, hz}, d{-hx, 0, hz};
+        // Counter-clockwise seen from the camera above, so back-face culling keeps it.
+        const TVector3 a{-hx, 0, hz}, b{hx, 0, hz}, c{hx, 0, -hz}, d{-hx, 0, -hz};
         TVector3 n;
-        TriangleNormal(c, b, a, n);
+        TriangleNormal(a, b, c, n);
         glDisable(GL_LIGHTING);
         glDisable(GL_DEPTH_TEST);
         glEnable(GL_TEXTURE_2D);

@@ -44,6 +44,9 @@ protected:
         glLoadIdentity();
         gluLookAt(0, 52, 0, 0, 0, 0, 0, 0, 1);
         glGetFloatv(GL_MODELVIEW_MATRIX, world->ViewMatrix.data());
+        // Back faces are culled in play.
+        glCullFace(GL_BACK);
+        glEnable(GL_CULL_FACE);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
