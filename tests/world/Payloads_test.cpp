@@ -93,9 +93,12 @@ TEST_F(PayloadsTest, ANukesGrowingBlastKillsEverythingInItsReachOnceAndNothingBe
     Frame(0.01f);
     ASSERT_EQ(nuke->Phase, 2);
     const float full = at400->GetShields();
-    for (int frame = 0; frame < 900 && !nuke->Dead; ++frame) {
-        Frame(0.01f);
+    // The nuke is freed with the frame that ends its blast.
+    for (int frame = 0; frame < 900 && !World->PlayerWeapons.empty(); ++frame) {
+        World->UpdateObjects(0.01f);
+        World->DetectCollisions(0.01f);
         if (nuke->Timer > 4.01f) EXPECT_EQ(at400->GetShields(), full) << "400 away is not hurt before 4 s";
+        World->RemoveDeadObjects(0.01f);
     }
     EXPECT_LT(at400->GetShields(), full);
     for (ProbeNasty* n : far) EXPECT_EQ(n->GetShields(), 1) << "beyond the blast";
