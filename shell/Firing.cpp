@@ -120,7 +120,6 @@ float TGameForm::Fire(uint8_t WeaponType, int32_t Sweep) {
         volley.Add(std::move(bolt));
         return cooldowns[WeaponType - wtRearCannon1];
     }
-    // The payloads' flight and blast arrive with the payload weapons.
     case wtAreaMine: { // "Area Mine"
         auto mine = std::make_unique<TAreaMine>(&g, 1.0f);
         mine->Position = {p.x, p.y - 3, p.z};

@@ -8,6 +8,7 @@
 #include "world/MissileBoss.h"
 #include "world/Missiles.h"
 #include "world/Nasties.h"
+#include "world/Particles.h"
 #include "world/Payloads.h"
 #include "world/Pods.h"
 #include "world/Powerups.h"

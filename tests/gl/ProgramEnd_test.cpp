@@ -109,20 +109,18 @@ TEST_F(ProgramEnd, ATermSignalDuringTheKeyWaitEndsTheProgramWithTheLogWritten) {
         }
     } reap{pid};
     // The settings dialog comes first: it is accepted as a player would,
-    // with Enter (again, until it has gone: a busy machine may map the window
-    // before it listens). Then the start-up fails and the status window waits.
-    bool shown = false, gone = false;
-    for (int i = 0; i < 600 && !gone; ++i) {
-        const bool visible =
-            std::system("xdotool search --onlyvisible --class MirvolanSettings >/dev/null 2>&1") == 0;
-        shown |= visible;
-        gone = shown && !visible;
-        if (visible && i % 20 == 0)
+    // with Enter (again, until it has taken it: a busy machine may map the
+    // window before it listens). Accepting it shows the status window, where
+    // the failed start-up then waits for a key.
+    bool accepted = false;
+    for (int i = 0; i < 900 && !accepted; ++i) {
+        accepted = std::system("xdotool search --onlyvisible --class '^mirvolan$' >/dev/null 2>&1") == 0;
+        if (!accepted && i % 30 == 0)
             std::system("w=$(xdotool search --onlyvisible --class MirvolanSettings 2>/dev/null | head -1); "
                         "[ -n \"$w\" ] && timeout 10 xdotool windowfocus --sync $w key Return >/dev/null 2>&1");
-        if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!accepted) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    ASSERT_TRUE(gone) << "the settings dialog was not accepted";
+    ASSERT_TRUE(accepted) << "the settings dialog was not accepted";
     // Time to fail the start-up and sit in the key wait, which never ends by itself.
     std::this_thread::sleep_for(std::chrono::seconds(3));
     int status = 0;

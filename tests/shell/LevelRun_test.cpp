@@ -208,7 +208,7 @@ TEST_P(LevelRunTest, EachEndSequenceBringsItsBossAndTheFightEndsInAKill) {
                 boss = nullptr;
             }
             for (auto& o : g.Others)
-                if (auto* e = dynamic_cast<TExplosion*>(o.get()); e && e->Count == 5 && e->Duration > 7)
+                if (auto* e = dynamic_cast<TExplosion*>(o.get()); e && e->Count == 5 && e->Remaining > 7)
                     bigBang = true;
         }
         EXPECT_TRUE(bossGone) << "the boss came and went";

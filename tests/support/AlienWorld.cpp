@@ -2,6 +2,7 @@
 
 #include "sprites/SpriteScripter.h"
 #include "tests/support/AlienSprites.h"
+#include "tests/support/ImageFiles.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -15,7 +16,7 @@ void AlienWorld::SetUp() {
     for (const char* name :
          {"crunch2", "pop", "zap", "taunt", "BackgroundSecondLayer1", "BackgroundSecondLayer2",
           "BackgroundSecondLayer3", "BossHit", "MediumBoom", "megalaser", "missile"})
-        std::ofstream(BaseFolder + "sounds/" + name + ".wav", std::ios::binary) << name;
+        WriteBytes(BaseFolder + "sounds/" + name + ".wav", NamedWave(name));
     auto mixer = std::make_unique<RecordingMixer>();
     Mixer = mixer.get();
     World->Mixer = std::move(mixer);

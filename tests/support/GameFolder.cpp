@@ -1,5 +1,7 @@
 #include "tests/support/GameFolder.h"
 
+#include "world/typedefs.h"
+
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -38,6 +40,14 @@ void GameFolder::CopyFromBuild(const std::string& relative) const {
                                std::filesystem::copy_options::overwrite_existing);
 }
 
-std::string GameFolder::DefaultSprites() { return "sprite raven3 {\n  defaultshields 100;\n}\n"; }
+// The ship, and a sprite for each power-up (the game form makes their display
+// objects at start-up; a missing one would be a warning and a key wait).
+// "firstappearance 0" keeps the table's first levels.
+std::string GameFolder::DefaultSprites() {
+    std::string text = "sprite raven3 {\n  defaultshields 100;\n}\n";
+    for (const TPowerUpDataRecord& row : TPowerUpData)
+        text += std::string("sprite ") + row.SpriteName + " { firstappearance 0; }\n";
+    return text;
+}
 
 } // namespace testsupport

@@ -10,7 +10,8 @@ namespace testsupport {
 
 GlobalsGuard::GlobalsGuard(uint64_t seed)
     : savedLog_(&platform::LogSink()), savedNotifier_(&platform::Notifier()), savedClock_(&platform::Clock()),
-      savedJoystick_(&platform::Joystick()), savedDisplay_(&platform::Display()), savedSeed_(platform::Rng().Seed()), savedShell_(std::move(Shell())) {
+      savedJoystick_(&platform::Joystick()), savedDisplay_(&platform::Display()), savedSeed_(platform::Rng().Seed()), savedShell_(std::move(Shell())),
+      savedPowerUps_(TPowerUpData) {
     platform::SetLogSink(&Log);
     platform::SetNotifier(&Notices);
     platform::SetClock(&Clock);
@@ -22,6 +23,7 @@ GlobalsGuard::GlobalsGuard(uint64_t seed)
 }
 
 GlobalsGuard::~GlobalsGuard() {
+    TPowerUpData = savedPowerUps_;
     Shell() = std::move(savedShell_);
     platform::Rng().SetSeed(savedSeed_);
     platform::Keys().ReleaseAll();

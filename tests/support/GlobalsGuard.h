@@ -12,6 +12,7 @@
 #include "platform/LogSink.h"
 #include "platform/Notifier.h"
 #include "shell/Main.h"
+#include "world/typedefs.h"
 
 #include <cstdint>
 
@@ -40,6 +41,8 @@ private:
     platform::IDisplay* savedDisplay_;
     uint64_t savedSeed_;
     TShellGlobals savedShell_;
+    // The game form writes the power-up table's first levels and display objects.
+    decltype(TPowerUpData) savedPowerUps_;
 };
 
 } // namespace testsupport

@@ -261,7 +261,7 @@ TEST_F(BossTest, AKilledBossBurstsWithTheBigExplosionOnceAndDropsItsPowerUp) {
     for (const auto& o : World->Others)
         if (auto* e = dynamic_cast<TExplosion*>(o.get()); e && e->Count == 5) {
             ++big;
-            EXPECT_EQ(e->Duration, 8);
+            EXPECT_EQ(e->Remaining, 8);
             EXPECT_EQ(e->Size.x, boss->Size.x);
             EXPECT_EQ(e->Position.x, 3);
         }

@@ -318,7 +318,9 @@ void ReferencePasses(TGameState& g) {
         if (o1->Category != 3) continue;
         for (size_t b = 0, nb = g.Others.size(); b < nb; ++b) {
             TBasicSpriteObject* o2 = g.Others[b].get();
-            if (o2->Category == 4 && o1->Collides(o2)) o2->Dead = 1;
+            if (o2->Category != 4 || !o1->Collides(o2)) continue;
+            o2->Dead = 1;
+            g.CollectPowerUp(static_cast<TPowerup*>(o2)->PowerUpType);
         }
     }
 }

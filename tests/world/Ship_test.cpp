@@ -176,7 +176,7 @@ TEST_F(ShipTest, DamageThatLeavesNothingDestroysTheShip) {
     auto* explosion = dynamic_cast<TExplosion*>(World->Others[1].get());
     ASSERT_NE(explosion, nullptr);
     EXPECT_EQ(explosion->Count, 4);
-    EXPECT_EQ(explosion->Duration, 2);
+    EXPECT_EQ(explosion->Remaining, 2);
     EXPECT_EQ(explosion->Size.x, 6);
     EXPECT_EQ(explosion->ParticleSpeed, 15);
     EXPECT_EQ(explosion->Velocity.z, 50);
