@@ -3,30 +3,14 @@
 #include "assets/ACUtility.h"
 #include "assets/VRML.h"
 #include "platform/Files.h"
-#include "platform/LogSink.h"
-#include "platform/Notifier.h"
 #include "platform/Text.h"
 #include "tests/support/ModelChecks.h"
+#include "tests/support/QuietSinks.h"
 
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
-
-class QuietNotifier : public platform::INotifier {
-public:
-    void Notice(const std::string&, const std::string&) override {}
-};
-
-// Keeps nothing, so a long run does not grow.
-class QuietLog : public platform::ILogSink {
-public:
-    int32_t Log(const std::string&, uint8_t) override { return 0; }
-    void AppendToLine(int32_t, const std::string&, uint8_t) override {}
-    int32_t WarningCount() const override { return 0; }
-    int32_t FatalCount() const override { return 0; }
-    void WaitForKey() override {}
-};
 
 void Check(const TMesh& mesh) {
     std::string faults = testsupport::ModelFaults(mesh);
@@ -39,8 +23,8 @@ void Check(const TMesh& mesh) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static QuietNotifier notifier;
-    static QuietLog log;
+    static testsupport::QuietNotifier notifier;
+    static testsupport::QuietLog log;
     platform::SetNotifier(&notifier);
     platform::SetLogSink(&log);
     try {
