@@ -4,6 +4,7 @@
 #include "platform/LogSink.h"
 #include "platform/Notifier.h"
 #include "platform/Text.h"
+#include "tests/assets/CorpusRun.h"
 #include "tests/support/ModelChecks.h"
 
 #include <filesystem>
@@ -253,32 +254,9 @@ TEST_F(AC3DFile, TreeShapes) {
 
 TEST(AC3DCorpus, EveryFileLoadsOrIsRefusedCleanly) {
     const fs::path corpus = testsupport::CorpusFolder("ac");
-    std::error_code ec;
     if (corpus.empty()) GTEST_SKIP() << "no model corpus beside the repository";
-    platform::TRecordingNotifier notices;
-    platform::TMemoryLogSink log;
-    platform::SetNotifier(&notices);
-    platform::SetLogSink(&log);
-    int loaded = 0, refused = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(corpus, ec)) {
-        if (!entry.is_regular_file() || platform::UpperCase(entry.path().extension().string()) != ".AC") continue;
-        SCOPED_TRACE(entry.path().string());
-        try {
-            auto m = TMesh::Create(nullptr, 0, entry.path().string());
-            ASSERT_TRUE(m->Root);
-            EXPECT_EQ(testsupport::ModelFaults(*m), "");
-            EXPECT_GT(m->MaxX, m->MinX);
-            auto copy = TMesh::CreateCopy(nullptr, m.get());
-            EXPECT_EQ(testsupport::ModelFaults(*copy), "");
-            ++loaded;
-        } catch (const platform::EConvertError&) {
-            ++refused;
-        }
-    }
-    platform::SetLogSink(nullptr);
-    platform::SetNotifier(nullptr);
-    std::cout << "corpus: " << loaded << " loaded, " << refused << " refused, " << log.Lines.size()
-              << " status lines\n";
-    EXPECT_GT(loaded, 0);
-    EXPECT_TRUE(notices.Notices.empty()) << "the reader never opens a box";
+    const testsupport::TCorpusRun run =
+        testsupport::RunModelCorpus(corpus, ".AC", 0, [](const TMesh& m) { EXPECT_GT(m.MaxX, m.MinX); });
+    EXPECT_GT(run.Loaded, 0);
+    EXPECT_EQ(run.Notices, 0u) << "the reader never opens a box";
 }
