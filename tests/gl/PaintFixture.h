@@ -12,6 +12,7 @@
 #include "world/Objects.h"
 
 #include <memory>
+#include <string>
 
 namespace testsupport {
 
@@ -52,6 +53,9 @@ protected:
     // The pixel (x, y from the top) where a point of the world shows in this frame's view.
     std::array<int32_t, 2> ScreenOf(float x, float y, float z);
 
+    // Where the game starts from: empty for a scratch folder that holds only
+    // the build's font (the tests make the rest), or a built data folder.
+    std::string DataFolder;
     GameFolder Folder;
     platform::TMemoryLogSink Log;
     platform::TRecordingNotifier Notices;
