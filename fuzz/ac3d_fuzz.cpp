@@ -5,21 +5,6 @@
 #include "tests/support/ModelChecks.h"
 #include "tests/support/QuietSinks.h"
 
-#include <cstdio>
-#include <cstdlib>
-
-namespace {
-
-void Check(const TMesh& mesh) {
-    std::string faults = testsupport::ModelFaults(mesh);
-    if (!faults.empty()) {
-        std::fprintf(stderr, "unsound model: %s\n", faults.c_str());
-        std::abort();
-    }
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static testsupport::QuietNotifier notifier;
     static testsupport::QuietLog log;
@@ -29,9 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         TMesh mesh(nullptr);
         mesh.ReadAC3D(std::vector<uint8_t>(data, data + size), "fuzz.ac");
         mesh.Normalise();
-        Check(mesh);
+        testsupport::AbortIfUnsound(mesh);
         auto copy = TMesh::CreateCopy(nullptr, &mesh);
-        Check(*copy);
+        testsupport::AbortIfUnsound(*copy);
     } catch (const platform::EConvertError&) {
         // A word that is no number, or a list that cannot fit: the reader's own error path.
     }
