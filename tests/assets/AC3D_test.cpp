@@ -177,6 +177,21 @@ TEST_F(AC3DFile, ConversionAndInputErrorsPassThrough) {
     EXPECT_TRUE(notices.Notices.empty());
 }
 
+TEST_F(AC3DFile, AllPolygonCountsTogetherCanBeNoLargerThanTheFile) {
+    // Polygons declared but never written are kept, empty, and any one count
+    // may be as large as the rest of the file. A small file of many objects
+    // that each declare that much would make the reader hold the file's size
+    // squared in empty polygons: such a file is refused.
+    std::string text = "AC3Db\nOBJECT world\nkids 100\n";
+    for (int i = 0; i < 100; ++i) text += "OBJECT poly\nnumsurf 20000\nkids 0\n";
+    text += std::string(20000, 'x') + "\n";
+    EXPECT_THROW(TMesh::Create(nullptr, 0, Write("empty.ac", text)), platform::EConvertError);
+    // One such object alone still fits: its polygons are empty, as declared.
+    const std::string one =
+        "AC3Db\nOBJECT world\nkids 1\nOBJECT poly\nnumsurf 2000\nkids 0\n" + std::string(2000, 'x') + "\n";
+    EXPECT_EQ(TMesh::Create(nullptr, 0, Write("one.ac", one))->Root->Kids[0]->SurfaceCount(), 2000);
+}
+
 TEST_F(AC3DFile, StrayTopLevelLinesGiveOneWarningAndNoBox) {
     std::string text = Triangle;
     text.insert(text.find("OBJECT world"), "\n# a comment\n");
