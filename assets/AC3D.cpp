@@ -126,7 +126,8 @@ void ReadMaterial(std::string_view line, size_t position, TACMaterial& m) {
 
 class TAC3DReader {
 public:
-    TAC3DReader(TMesh& mesh, TLines& lines) : mesh_(mesh), lines_(lines) {}
+    TAC3DReader(TMesh& mesh, TLines& lines, size_t fileSize)
+        : mesh_(mesh), lines_(lines), polygonBudget_(fileSize) {}
 
     // One object block, from the line after its "OBJECT" line (a kid's block
     // starts with its own "OBJECT" line, which is passed over) through its kids.
@@ -159,6 +160,14 @@ public:
                 }
             } else if (key == "numsurf") {
                 declared = Count(Word(line, position), lines_);
+                // Declared polygons take memory even when the file never
+                // writes them, so all the counts together can be no more than
+                // the file's size: a small file of many objects must not make
+                // the reader hold gigabytes of empty polygons.
+                if (static_cast<size_t>(declared) > polygonBudget_)
+                    throw platform::EConvertError("AC3D polygon counts of " + mesh_.Name +
+                                                  " do not fit the file");
+                polygonBudget_ -= static_cast<size_t>(declared);
                 object->Surfaces.assign(static_cast<size_t>(declared), TACSurface{});
                 current = -1;
             } else if (key == "SURF") {
@@ -236,6 +245,7 @@ private:
 
     TMesh& mesh_;
     TLines& lines_;
+    size_t polygonBudget_; // polygons the "numsurf" lines still to come may declare
 };
 
 std::string BaseName(const std::string& path) {
@@ -261,7 +271,7 @@ void TMesh::ReadAC3D(const std::vector<uint8_t>& data, const std::string& FileNa
     Name = platform::UpperCase(BaseName(FileName));
     TLines lines(data);
     lines.Next(); // the header line is not examined
-    TAC3DReader reader(*this, lines);
+    TAC3DReader reader(*this, lines, data.size());
     int32_t strayLines = 0, firstStray = 0;
     while (!lines.AtEnd()) {
         std::string_view line = lines.Next();

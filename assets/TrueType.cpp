@@ -1,5 +1,6 @@
 #include "assets/TrueType.h"
 
+#include "frame/Logger.h"
 #include "platform/TextFace.h"
 
 #include <GL/gl.h>
@@ -9,6 +10,10 @@
 TTrueTypeFontRenderer::TTrueTypeFontRenderer() {
     CreateTextTexture();
     font_ = std::make_unique<platform::TTextFace>("Arial");
+    // Without a face every line measures and draws as nothing: the menus and
+    // the head-up notice would be blank with no word why.
+    if (!font_->Loaded())
+        LoggerWin().Log("No TrueType font for \"Arial\" could be loaded: the game's text stays blank.", 1);
     font_->SetHeight(16);
     bitmap_ = std::make_unique<platform::TBitmap32>();
     bitmap_->GrowTo(textTexture_->TexWidth, textTexture_->TexHeight);

@@ -2,8 +2,7 @@
 // repository, and, when it is installed, a general-purpose importer reading the
 // same files in the same run for comparison.
 #include "assets/ACUtility.h"
-#include "platform/LogSink.h"
-#include "platform/Notifier.h"
+#include "tests/support/QuietSinks.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -39,19 +38,10 @@ const TCorpus& Corpus() {
     return corpus;
 }
 
-class QuietLog : public platform::ILogSink {
-public:
-    int32_t Log(const std::string&, uint8_t) override { return 0; }
-    void AppendToLine(int32_t, const std::string&, uint8_t) override {}
-    int32_t WarningCount() const override { return 0; }
-    int32_t FatalCount() const override { return 0; }
-    void WaitForKey() override {}
-};
-
 void BM_AC3DCorpus_Mirvolan(benchmark::State& state) {
     const TCorpus& c = Corpus();
     if (c.Files.empty()) return state.SkipWithError("no AC3D corpus beside the repository");
-    QuietLog log;
+    testsupport::QuietLog log;
     platform::SetLogSink(&log);
     for (auto _ : state)
         for (const std::string& f : c.Files) {

@@ -6,6 +6,7 @@
 // benchmark starts the game from a scratch folder with the build's font, which
 // it cannot start without; the landscape one from the build's data folder.
 #include "assets/ACUtility.h"
+#include "bench/GameStart.h"
 #include "frame/DispMode.h"
 #include "platform/LogSink.h"
 #include "platform/Notifier.h"
@@ -98,31 +99,11 @@ struct TScratchGame {
 };
 
 void PaintModels(benchmark::State& state) {
-    testsupport::GlobalsGuard globals;
-    platform::TMemoryLogSink& log = globals.Log;
-    // A start-up that fails must not end the whole benchmark run.
-    Shell().ExitProgram = [] {};
     TScratchGame game;
-    std::unique_ptr<platform::IGameWindow> window = platform::CreateSdlWindow();
-    TDotDispModeDlg choices;
-    choices.DisplayMode = 2;
-    choices.ScreenWidth = 1024;
-    choices.ScreenHeight = 768;
-    choices.DisableSoundCheckbox = true;
-    {
-        std::unique_ptr<TGameForm> form;
-        try {
-            form = std::make_unique<TGameForm>(*window, choices, game.Path());
-        } catch (const std::exception& e) {
-            state.SkipWithError(e.what());
-        }
-        if (form && log.FatalCount() > 0) {
-            state.SkipWithError("the game could not start: is the build's font made?");
-            form.reset();
-        }
-        if (form) {
+    benchsupport::WithStartedGame(
+        state, game.Path(), "the game could not start: is the build's font made?", [&](TGameForm& form) {
             std::unique_ptr<TMesh> mesh = GridModel();
-            TGameState& world = *form->GameState;
+            TGameState& world = *form.GameState;
             world.CameraPos = {0, 100, 0};
             world.CameraPitch = -60;
             world.CameraYaw = 180;
@@ -132,44 +113,21 @@ void PaintModels(benchmark::State& state) {
                 const TVector3 at{-60 + 120.0f * ((k * 37) % 64) / 63, 0, 15 + 140.0f * ((k * 11) % 32) / 31};
                 world.Nasties.push_back(std::make_unique<TShown>(&world, mesh.get(), at));
             }
-            for (auto _ : state) form->FormPaint();
+            for (auto _ : state) form.FormPaint();
             state.counters["fps"] =
                 benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
             state.counters["triangles"] = count * 128;
             world.Nasties.clear();
-        }
-    }
-    window.reset();
+        });
 }
 
 // The sept field's ten thousand pieces and more under the play view, the
 // camera flying along the level; the pieces near the visible floor are drawn.
 void PaintSeptField(benchmark::State& state) {
-    platform::TMemoryLogSink log;
-    platform::SetLogSink(&log);
-    platform::TRecordingNotifier notices;
-    platform::SetNotifier(&notices);
-    Shell() = TShellGlobals{};
-    Shell().ExitProgram = [] {};
-    std::unique_ptr<platform::IGameWindow> window = platform::CreateSdlWindow();
-    TDotDispModeDlg choices;
-    choices.DisplayMode = 2;
-    choices.ScreenWidth = 1024;
-    choices.ScreenHeight = 768;
-    choices.DisableSoundCheckbox = true;
-    {
-        std::unique_ptr<TGameForm> form;
-        try {
-            form = std::make_unique<TGameForm>(*window, choices, std::string(MIRVOLAN_BINARY_DIR) + "/");
-        } catch (const std::exception& e) {
-            state.SkipWithError(e.what());
-        }
-        if (form && log.FatalCount() > 0) {
-            state.SkipWithError("the game could not start from the build's data folder");
-            form.reset();
-        }
-        if (form) {
-            TGameState& world = *form->GameState;
+    benchsupport::WithStartedGame(
+        state, std::string(MIRVOLAN_BINARY_DIR) + "/",
+        "the game could not start from the build's data folder", [&](TGameForm& form) {
+            TGameState& world = *form.GameState;
             TGameLevelConfiguration& config = *world.Config;
             config.Level = 7;
             config.LevelLength = 7000;
@@ -182,30 +140,19 @@ void PaintSeptField(benchmark::State& state) {
             for (auto _ : state) {
                 world.CameraPos = {0, 100, z};
                 world.ComputeViewVolume(world.CameraPos, world.CameraPitch);
-                form->FormPaint();
+                form.FormPaint();
                 z = z < 5000 ? z + 2 : 1000;
             }
             state.counters["fps"] =
                 benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
             state.counters["pieces"] = static_cast<double>(world.Scenery.size());
             world.ClearScenery();
-        }
-    }
-    window.reset();
-    Shell() = TShellGlobals{};
-    platform::SetNotifier(nullptr);
-    platform::SetLogSink(nullptr);
+        });
 }
 
 // Registered only where a window can be opened.
 const bool registered = [] {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) {
-        std::fprintf(stderr, "paint bench: no display, skipped\n");
-        return false;
-    }
-    setenv("SDL_NO_SIGNAL_HANDLERS", "1", 0);
-    setenv("MIRVOLAN_NO_DIALOGS", "1", 0);
+    if (!benchsupport::WindowsCanOpen("paint bench")) return false;
     benchmark::RegisterBenchmark("PaintModels", PaintModels)
         ->Arg(16)
         ->Arg(64)

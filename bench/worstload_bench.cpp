@@ -7,6 +7,7 @@
 //   collision passes and the removal of the dead; what died or left is made
 //   again between frames, outside the timing, so every frame carries the load.
 // - PlayView: the painted frame of that world at 1024 x 768 (needs a display).
+#include "bench/GameStart.h"
 #include "frame/DispMode.h"
 #include "platform/LogSink.h"
 #include "platform/Notifier.h"
@@ -130,8 +131,9 @@ void WorldStep(benchmark::State& state) {
                 load.TopUp();
                 state.ResumeTiming();
             }
-            state.counters["objects"] = static_cast<double>(world.PlayerWeapons.size() + world.Nasties.size() +
-                                                            world.EnemyWeapons.size() + world.Others.size());
+            state.counters["objects"] =
+                static_cast<double>(world.PlayerWeapons.size() + world.Nasties.size() +
+                                    world.EnemyWeapons.size() + world.Others.size());
             world.KillAllObjects();
         }
     }
@@ -142,56 +144,25 @@ BENCHMARK(WorldStep)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMil
 
 // The game started from the build's data folder, as a player starts it.
 void PlayView(benchmark::State& state) {
-    platform::TMemoryLogSink log;
-    platform::TRecordingNotifier notices;
-    QuietStart(log, notices);
-    Shell() = TShellGlobals{};
-    Shell().ExitProgram = [] {};
-    std::unique_ptr<platform::IGameWindow> window = platform::CreateSdlWindow();
-    TDotDispModeDlg choices;
-    choices.DisplayMode = 2;
-    choices.ScreenWidth = 1024;
-    choices.ScreenHeight = 768;
-    choices.DisableSoundCheckbox = true;
-    {
-        std::unique_ptr<TGameForm> form;
-        try {
-            form = std::make_unique<TGameForm>(*window, choices, Bin);
-        } catch (const std::exception& e) {
-            state.SkipWithError(e.what());
-        }
-        if (form && log.FatalCount() > 0) {
-            state.SkipWithError("the game could not start: is the data folder built?");
-            form.reset();
-        }
-        if (form) {
-            TGameState& world = *form->GameState;
+    platform::Rng().SetSeed(4242);
+    benchsupport::WithStartedGame(
+        state, Bin, "the game could not start: is the data folder built?", [&](TGameForm& form) {
+            TGameState& world = *form.GameState;
             world.State = Playing;
             TWorstLoad load(world, static_cast<int>(state.range(0)));
             load.TopUp();
             // One step poses every sprite as its scripts say.
             load.Step(1.0f / 60);
             load.TopUp();
-            for (auto _ : state) form->FormPaint();
+            for (auto _ : state) form.FormPaint();
             state.counters["fps"] =
                 benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
             world.KillAllObjects();
-        }
-    }
-    window.reset();
-    Shell() = TShellGlobals{};
-    platform::SetNotifier(nullptr);
-    platform::SetLogSink(nullptr);
+        });
 }
 
 const bool registered = [] {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) {
-        std::fprintf(stderr, "play view bench: no display, skipped\n");
-        return false;
-    }
-    setenv("SDL_NO_SIGNAL_HANDLERS", "1", 0);
-    setenv("MIRVOLAN_NO_DIALOGS", "1", 0);
+    if (!benchsupport::WindowsCanOpen("play view bench")) return false;
     benchmark::RegisterBenchmark("PlayView", PlayView)
         ->Arg(25)
         ->Arg(50)

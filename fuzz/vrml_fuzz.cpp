@@ -3,44 +3,13 @@
 #include "assets/ACUtility.h"
 #include "assets/VRML.h"
 #include "platform/Files.h"
-#include "platform/LogSink.h"
-#include "platform/Notifier.h"
 #include "platform/Text.h"
 #include "tests/support/ModelChecks.h"
-
-#include <cstdio>
-#include <cstdlib>
-
-namespace {
-
-class QuietNotifier : public platform::INotifier {
-public:
-    void Notice(const std::string&, const std::string&) override {}
-};
-
-// Keeps nothing, so a long run does not grow.
-class QuietLog : public platform::ILogSink {
-public:
-    int32_t Log(const std::string&, uint8_t) override { return 0; }
-    void AppendToLine(int32_t, const std::string&, uint8_t) override {}
-    int32_t WarningCount() const override { return 0; }
-    int32_t FatalCount() const override { return 0; }
-    void WaitForKey() override {}
-};
-
-void Check(const TMesh& mesh) {
-    std::string faults = testsupport::ModelFaults(mesh);
-    if (!faults.empty()) {
-        std::fprintf(stderr, "unsound model: %s\n", faults.c_str());
-        std::abort();
-    }
-}
-
-} // namespace
+#include "tests/support/QuietSinks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static QuietNotifier notifier;
-    static QuietLog log;
+    static testsupport::QuietNotifier notifier;
+    static testsupport::QuietLog log;
     platform::SetNotifier(&notifier);
     platform::SetLogSink(&log);
     try {
@@ -50,9 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         TMesh mesh(nullptr);
         mesh.BuildFromVRML(&scene);
         mesh.Normalise();
-        Check(mesh);
+        testsupport::AbortIfUnsound(mesh);
         auto copy = TMesh::CreateCopy(nullptr, &mesh);
-        Check(*copy);
+        testsupport::AbortIfUnsound(*copy);
     } catch (const platform::EConvertError&) {
         // A word that is no number: the reader's own error path.
     } catch (const std::runtime_error&) {

@@ -5,6 +5,7 @@
 #include "platform/Notifier.h"
 #include "platform/Text.h"
 #include "tests/support/GlobalsGuard.h"
+#include "tests/assets/CorpusRun.h"
 #include "tests/support/ModelChecks.h"
 
 #include <filesystem>
@@ -172,6 +173,21 @@ TEST_F(AC3DFile, ConversionAndInputErrorsPassThrough) {
     EXPECT_TRUE(notices.Notices.empty());
 }
 
+TEST_F(AC3DFile, AllPolygonCountsTogetherCanBeNoLargerThanTheFile) {
+    // Polygons declared but never written are kept, empty, and any one count
+    // may be as large as the rest of the file. A small file of many objects
+    // that each declare that much would make the reader hold the file's size
+    // squared in empty polygons: such a file is refused.
+    std::string text = "AC3Db\nOBJECT world\nkids 100\n";
+    for (int i = 0; i < 100; ++i) text += "OBJECT poly\nnumsurf 20000\nkids 0\n";
+    text += std::string(20000, 'x') + "\n";
+    EXPECT_THROW(TMesh::Create(nullptr, 0, Write("empty.ac", text)), platform::EConvertError);
+    // One such object alone still fits: its polygons are empty, as declared.
+    const std::string one =
+        "AC3Db\nOBJECT world\nkids 1\nOBJECT poly\nnumsurf 2000\nkids 0\n" + std::string(2000, 'x') + "\n";
+    EXPECT_EQ(TMesh::Create(nullptr, 0, Write("one.ac", one))->Root->Kids[0]->SurfaceCount(), 2000);
+}
+
 TEST_F(AC3DFile, StrayTopLevelLinesGiveOneWarningAndNoBox) {
     std::string text = Triangle;
     text.insert(text.find("OBJECT world"), "\n# a comment\n");
@@ -249,29 +265,9 @@ TEST_F(AC3DFile, TreeShapes) {
 
 TEST(AC3DCorpus, EveryFileLoadsOrIsRefusedCleanly) {
     const fs::path corpus = testsupport::CorpusFolder("ac");
-    std::error_code ec;
     if (corpus.empty()) GTEST_SKIP() << "no model corpus beside the repository";
-    testsupport::GlobalsGuard globals;
-    const platform::TRecordingNotifier& notices = globals.Notices;
-    const platform::TMemoryLogSink& log = globals.Log;
-    int loaded = 0, refused = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(corpus, ec)) {
-        if (!entry.is_regular_file() || platform::UpperCase(entry.path().extension().string()) != ".AC") continue;
-        SCOPED_TRACE(entry.path().string());
-        try {
-            auto m = TMesh::Create(nullptr, 0, entry.path().string());
-            ASSERT_TRUE(m->Root);
-            EXPECT_EQ(testsupport::ModelFaults(*m), "");
-            EXPECT_GT(m->MaxX, m->MinX);
-            auto copy = TMesh::CreateCopy(nullptr, m.get());
-            EXPECT_EQ(testsupport::ModelFaults(*copy), "");
-            ++loaded;
-        } catch (const platform::EConvertError&) {
-            ++refused;
-        }
-    }
-    std::cout << "corpus: " << loaded << " loaded, " << refused << " refused, " << log.Lines.size()
-              << " status lines\n";
-    EXPECT_GT(loaded, 0);
-    EXPECT_TRUE(notices.Notices.empty()) << "the reader never opens a box";
+    const testsupport::TCorpusRun run =
+        testsupport::RunModelCorpus(corpus, ".AC", 0, [](const TMesh& m) { EXPECT_GT(m.MaxX, m.MinX); });
+    EXPECT_GT(run.Loaded, 0);
+    EXPECT_EQ(run.Notices, 0u) << "the reader never opens a box";
 }

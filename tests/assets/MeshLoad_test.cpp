@@ -6,6 +6,7 @@
 #include "platform/LogSink.h"
 #include "platform/Notifier.h"
 #include "platform/Text.h"
+#include "tests/assets/CorpusRun.h"
 #include "tests/support/ModelChecks.h"
 #include "tests/support/GlobalsGuard.h"
 
@@ -464,29 +465,9 @@ TEST_F(VRMLModelFile, ReaderErrorsPassThroughCreate) {
 
 TEST(VRMLCorpus, EveryFileLoadsOrIsRefusedCleanly) {
     const fs::path corpus = testsupport::CorpusFolder("wrl");
-    std::error_code ec;
     if (corpus.empty()) GTEST_SKIP() << "no model corpus beside the repository";
-    testsupport::GlobalsGuard globals;
-    const platform::TRecordingNotifier& notices = globals.Notices;
-    int loaded = 0, refused = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(corpus, ec)) {
-        if (!entry.is_regular_file() || platform::UpperCase(entry.path().extension().string()) != ".WRL")
-            continue;
-        SCOPED_TRACE(entry.path().string());
-        try {
-            auto m = TMesh::Create(nullptr, 1, entry.path().string());
-            ASSERT_TRUE(m->Root);
-            EXPECT_EQ(testsupport::ModelFaults(*m), "");
-            auto copy = TMesh::CreateCopy(nullptr, m.get());
-            EXPECT_EQ(testsupport::ModelFaults(*copy), "");
-            ++loaded;
-        } catch (const platform::EConvertError&) {
-            ++refused;
-        }
-    }
-    std::cout << "corpus: " << loaded << " loaded, " << refused << " refused, " << notices.Notices.size()
-              << " notices\n";
-    EXPECT_GT(loaded + refused, 0);
+    const testsupport::TCorpusRun run = testsupport::RunModelCorpus(corpus, ".WRL", 1);
+    EXPECT_GT(run.Loaded + run.Refused, 0);
 }
 
 // A file full of what the game cannot use would raise a notice per node, each

@@ -22,46 +22,25 @@ namespace {
 
 const std::string Bin = std::string(MIRVOLAN_BINARY_DIR) + "/";
 
-class BossPaint : public testsupport::GLTestWindow {
+class BossPaint : public testsupport::PaintFixture {
 protected:
     void SetUp() override {
         if (!std::filesystem::exists(Bin + "Meshes/sprites.txt"))
             GTEST_SKIP() << "the data folder is not built";
         Width = 640;
         Height = 480;
-        GLTestWindow::SetUp();
+        DataFolder = Bin;
+        PaintFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        platform::SetLogSink(&Log);
-        platform::SetNotifier(&Notices);
-        platform::SetClock(&Clock);
-        Shell() = TShellGlobals{};
-        Shell().ExitProgram = [] { FAIL() << "the start-up ended the program"; };
-        Choices.DisplayMode = 2;
-        Choices.ScreenWidth = Width;
-        Choices.ScreenHeight = Height;
-        Choices.DisableSoundCheckbox = true;
-        Proxy = std::make_unique<testsupport::TNoSwapWindow>(*Window);
-        Form = std::make_unique<TGameForm>(*Proxy, Choices, Bin);
         ASSERT_EQ(Log.FatalCount(), 0) << testsupport::Complaints(Log, Notices);
     }
-    void TearDown() override {
-        Form.reset();
-        Proxy.reset();
-        Shell() = TShellGlobals{};
-        platform::SetClock(nullptr);
-        InitFrameTimer();
-        platform::SetNotifier(nullptr);
-        platform::SetLogSink(nullptr);
-        GLTestWindow::TearDown();
-    }
-    TGameState& World() { return *Form->GameState; }
     void Frame() {
         Clock.Advance(1000.0 / 30);
         bool done = true;
         Form->AppEventsIdle(done);
     }
     // The pixel where a point of the world shows in the last painted frame, y from the top.
-    std::array<int32_t, 2> ScreenOf(const TVector3& p) {
+    std::array<int32_t, 2> PlayScreenOf(const TVector3& p) {
         GLdouble model[16], projection[16];
         for (int i = 0; i < 16; ++i) model[i] = World().ViewMatrix[size_t(i)];
         // The play view's projection; the frame ends in the overlay's.
@@ -89,13 +68,6 @@ protected:
             }
         return n;
     }
-
-    platform::TMemoryLogSink Log;
-    platform::TRecordingNotifier Notices;
-    platform::FakeClock Clock;
-    TDotDispModeDlg Choices;
-    std::unique_ptr<testsupport::TNoSwapWindow> Proxy;
-    std::unique_ptr<TGameForm> Form;
 };
 
 } // namespace
@@ -134,7 +106,7 @@ TEST_F(BossPaint, EachBossShowsItsModelItsDockedMissilesAndItsBeams) {
         Form->FormPaint();
         const std::vector<uint8_t> with = ReadBackBuffer();
         const TVector3 at = boss->Position;
-        const auto centre = ScreenOf(at);
+        const auto centre = PlayScreenOf(at);
         boss->Position.x += 10000;
         Form->FormPaint();
         const std::vector<uint8_t> without = ReadBackBuffer();
@@ -142,7 +114,7 @@ TEST_F(BossPaint, EachBossShowsItsModelItsDockedMissilesAndItsBeams) {
         if (dynamic_cast<TMissileBoss*>(boss)) {
             // The racks either side, with their missiles.
             for (float side : {-12.5f, 12.5f})
-                EXPECT_GT(Changed(with, without, ScreenOf({at.x + side, at.y, at.z}), 6), 20) << side;
+                EXPECT_GT(Changed(with, without, PlayScreenOf({at.x + side, at.y, at.z}), 6), 20) << side;
         }
         if (cheese) {
             // Far out along a beam, beyond the hull.
@@ -150,7 +122,7 @@ TEST_F(BossPaint, EachBossShowsItsModelItsDockedMissilesAndItsBeams) {
             boss->Position = at;
             cheese->DatumPosition(cheese->Datums[1], tip);
             const TVector3 out{at.x + 2 * (tip.x - at.x), at.y, at.z + 2 * (tip.z - at.z)};
-            EXPECT_GT(Changed(with, without, ScreenOf(out), 4), 5) << "the beam";
+            EXPECT_GT(Changed(with, without, PlayScreenOf(out), 4), 5) << "the beam";
         }
         boss->Position = at;
     }

@@ -10,15 +10,21 @@ namespace testsupport {
 void PaintFixture::SetUp() {
     GLTestWindow::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
+    // A start-up that fails would otherwise end the test program.
+    Shell().ExitProgram = [] { FAIL() << "the start-up ended the program"; };
     Choices.DisplayMode = 2;
     Choices.ScreenWidth = Width;
     Choices.ScreenHeight = Height;
     Choices.DisableSoundCheckbox = true;
     // The form opens the test's window again with the game's own bits.
     Proxy = std::make_unique<TNoSwapWindow>(*Window);
-    // The game needs its font to start; the rest of its data the tests make.
-    Folder.CopyFromBuild("Textures/Fonts/Font.bmp");
-    Form = std::make_unique<TGameForm>(*Proxy, Choices, Folder.Path());
+    if (DataFolder.empty()) {
+        // The game needs its font to start; the rest of its data the tests make.
+        Folder.CopyFromBuild("Textures/Fonts/Font.bmp");
+        Form = std::make_unique<TGameForm>(*Proxy, Choices, Folder.Path());
+    } else {
+        Form = std::make_unique<TGameForm>(*Proxy, Choices, DataFolder);
+    }
     ASSERT_TRUE(Window->HasGL());
     ASSERT_EQ(Window->ClientWidth(), Width);
 }

@@ -13,6 +13,7 @@
 #include "tests/support/GlobalsGuard.h"
 
 #include <memory>
+#include <string>
 
 namespace testsupport {
 
@@ -53,6 +54,9 @@ protected:
     // The pixel (x, y from the top) where a point of the world shows in this frame's view.
     std::array<int32_t, 2> ScreenOf(float x, float y, float z);
 
+    // Where the game starts from: empty for a scratch folder that holds only
+    // the build's font (the tests make the rest), or a built data folder.
+    std::string DataFolder;
     GameFolder Folder;
     testsupport::GlobalsGuard Globals; // before what is built on it, so it restores last
     platform::TMemoryLogSink& Log = Globals.Log;

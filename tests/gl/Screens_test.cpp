@@ -7,10 +7,13 @@
 #include "sprites/SpriteScripter.h"
 #include "tests/gl/PaintFixture.h"
 #include "tests/gl/TestModels.h"
+#include "tests/support/Complaints.h"
 #include "world/Powerups.h"
 #include "world/typedefs.h"
 
 #include <GL/gl.h>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 
 using namespace testmodels;
@@ -114,6 +117,28 @@ TEST_F(ScreensTest, ALineShowsItsGlyphsInAGradientFromItsLowerToItsUpperColour) 
     EXPECT_EQ(text.RowUploads, 64);
     EXPECT_LT(t.TextWidth * 3, 1024);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(ScreensTest, AMissingFontIsAWarningNotASilentlyBlankScreen) {
+    // A font configuration that knows no fonts at all.
+    const std::string conf = Folder.Path() + "fonts.conf";
+    std::ofstream(conf) << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
+    const char* before = std::getenv("FONTCONFIG_FILE");
+    const std::string saved = before ? before : "";
+    setenv("FONTCONFIG_FILE", conf.c_str(), 1);
+    const int32_t warnings = Log.WarningCount();
+    auto text = std::make_unique<TTrueTypeFontRenderer>();
+    if (before)
+        setenv("FONTCONFIG_FILE", saved.c_str(), 1);
+    else
+        unsetenv("FONTCONFIG_FILE");
+    EXPECT_FALSE(text->Font().Loaded());
+    EXPECT_EQ(Log.WarningCount(), warnings + 1);
+    EXPECT_TRUE(Log.Contains("No TrueType font for \"Arial\"")) << testsupport::Complaints(Log, Notices);
+    text->RenderText(64, "HH");
+    EXPECT_EQ(text->TextTexture().TextWidth, 0);
+    // The configuration of the machine finds its face again.
+    EXPECT_TRUE(TTrueTypeFontRenderer().Font().Loaded());
 }
 
 TEST_F(ScreensTest, ALineJustUnderThePowerOfTwoGrowsTheTextureForItsBlackColumns) {

@@ -5,6 +5,8 @@
 // the slots of the root's kids run 1..n. Header-only so the fuzz targets can use it too.
 #include "assets/ACUtility.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -35,6 +37,15 @@ inline std::string ModelFaults(const TMesh& mesh) {
     for (size_t k = 0; k < mesh.Root->Kids.size(); ++k)
         if (mesh.Root->Kids[k]->Slot != static_cast<int32_t>(k + 1)) faults += "slot; ";
     return faults;
+}
+
+// For the fuzz targets: an unsound model ends the run with what is wrong.
+inline void AbortIfUnsound(const TMesh& mesh) {
+    const std::string faults = ModelFaults(mesh);
+    if (!faults.empty()) {
+        std::fprintf(stderr, "unsound model: %s\n", faults.c_str());
+        std::abort();
+    }
 }
 
 #ifdef MIRVOLAN_SOURCE_DIR
