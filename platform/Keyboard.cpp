@@ -36,6 +36,8 @@ void TKeyTable::ReleaseAll() {
     pressed_.fill(false);
 }
 
+void TKeyTable::ForgetPresses() { pressed_.fill(false); }
+
 TKeyTable& Keys() {
     static TKeyTable table;
     return table;

@@ -19,6 +19,8 @@ public:
     bool IsDown(int32_t vk) const;
     // Lets every key go, as when the window loses the keyboard.
     void ReleaseAll();
+    // Forgets the presses nobody has asked about yet; keys held stay down.
+    void ForgetPresses();
 
 private:
     void Store(int32_t vk, bool down);

@@ -111,6 +111,19 @@ TEST_F(KeysTest, AnF1PressedLongAgoDoesNotOpenTheKeyScreen) {
     EXPECT_EQ(State(), Title);
 }
 
+TEST_F(KeysTest, KeysTypedOnTheKeyScreenAreNotTakenAsPressesOnTheTitle) {
+    ReleaseWith(VkF1, 65);
+    ASSERT_EQ(State(), KeyScreen);
+    // Ctrl typed as a new binding goes down and up between two looks at the keys.
+    Release(VkSpace);
+    Release(17);
+    Release(VkEscape);
+    Frame(10);
+    ASSERT_EQ(State(), Title);
+    Frame(100);
+    EXPECT_EQ(State(), Title) << "no fire press was made on the title";
+}
+
 TEST_F(KeysTest, PauseAndResumeShowTheirMessageWithAClick) {
     StartPlayingHere();
     Release(VkPause);
