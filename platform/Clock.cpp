@@ -1,6 +1,7 @@
 #include "platform/Clock.h"
 
 #include <SDL.h>
+#include <chrono>
 
 namespace platform {
 namespace {
@@ -11,6 +12,10 @@ public:
     int64_t PerformanceCounter() override { return static_cast<int64_t>(SDL_GetPerformanceCounter() - origin_); }
     int64_t PerformanceFrequency() override { return frequency_; }
     uint32_t TickCount() override { return static_cast<uint32_t>(SDL_GetTicks64()); }
+    uint64_t Seed() override {
+        return SDL_GetPerformanceCounter() ^
+               static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    }
 
 private:
     uint64_t origin_;

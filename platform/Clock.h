@@ -13,6 +13,10 @@ public:
     virtual int64_t PerformanceFrequency() = 0;
     // Milliseconds, 32 bits; callers take unsigned differences, so wrapping is harmless.
     virtual uint32_t TickCount() = 0;
+    // What the random generator is seeded with "from the clock". The real
+    // clock mixes in the time of day, so that no two runs repeat; a fake one
+    // gives its counter, so that a run under it repeats exactly.
+    virtual uint64_t Seed() { return static_cast<uint64_t>(PerformanceCounter()); }
 };
 
 // The clock every caller uses; the real one unless a test installed another.

@@ -1,15 +1,12 @@
 #include "platform/Random.h"
 
-#include <chrono>
+#include "platform/Clock.h"
 
 namespace platform {
 
 void TRandom::SetSeed(uint64_t seed) { state_ = seed; }
 
-void TRandom::Randomize() {
-    SetSeed(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-            static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
-}
+void TRandom::Randomize() { SetSeed(Clock().Seed()); }
 
 // A permuted congruential generator: small state, good spread in the low bits.
 uint32_t TRandom::Next() {

@@ -1,4 +1,5 @@
 #include "platform/Random.h"
+#include "tests/support/GlobalsGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -30,4 +31,18 @@ TEST(Random, ValuesStayInTheirRangesAndCoverThem) {
         ASSERT_LT(f, 1.0f);
     }
     for (bool s : seen) EXPECT_TRUE(s);
+}
+
+// Seeding "from the clock" takes the installed clock: under a fake one a run
+// repeats exactly, and the fake's moving on gives another sequence.
+TEST(Random, RandomizeSeedsFromTheInstalledClock) {
+    testsupport::GlobalsGuard globals;
+    TRandom a, b;
+    globals.Clock.Advance(1234.5);
+    a.Randomize();
+    b.Randomize();
+    EXPECT_EQ(a.Seed(), b.Seed());
+    globals.Clock.Advance(1);
+    b.Randomize();
+    EXPECT_NE(a.Seed(), b.Seed());
 }
