@@ -6,6 +6,7 @@
 #include "sprites/SpriteScripter.h"
 #include "tests/support/GlobalsGuard.h"
 
+#include <algorithm>
 #include <bit>
 #include <filesystem>
 #include <fstream>
@@ -36,9 +37,11 @@ inline uint32_t Bits(float f) {
 class SpriteFixture : public testing::Test {
 protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("mirvolan_sprites_" + std::to_string(::getpid()) + "_" +
-                  testing::UnitTest::GetInstance()->current_test_info()->name());
+        // A parameterised test's name holds a '/', which would leave its
+        // parent folder behind.
+        std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        folder = std::filesystem::temp_directory_path() / ("mirvolan_sprites_" + std::to_string(::getpid()) + "_" + name);
         std::filesystem::create_directories(folder);
         db.ModelFolder = folder.string() + "/";
         db.ModelLoader = [this](TTextureManager*, uint8_t isVRML, const std::string& fileName) {
