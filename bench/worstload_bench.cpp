@@ -138,7 +138,8 @@ BENCHMARK(WorldStep)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMil
 // The game started from the build's data folder, as a player starts it.
 void PlayView(benchmark::State& state) {
     benchsupport::WithStartedGame(
-        state, Bin, "the game could not start: is the data folder built?", [&](TGameForm& form) {
+        state, Bin, "the game could not start: is the data folder built?",
+        [&](TGameForm& form) {
             TGameState& world = *form.GameState;
             world.State = Playing;
             TWorstLoad load(world, static_cast<int>(state.range(0)));

@@ -40,7 +40,7 @@ protected:
         StatusView = view.get();
         Logger = std::make_unique<TLoggerWin>(std::move(view));
         Logger->SetLogFolder(Folder.Base());
-        platform::SetLogSink(Logger.get()); // the real status log; the guard puts its own back
+        platform::SetLogSink(Logger.get()); // the real status log; the guard puts back the one it found
         Dialog.View = &View;
         Dialog.Logger = Logger.get();
         Dialog.SettingsPath = SettingsPath();
