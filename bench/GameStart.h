@@ -20,11 +20,13 @@
 
 namespace benchsupport {
 
-// Starts the game from Folder and hands the form to Run; when the start logs
-// a fatal line, the benchmark is skipped with WhyFatal.
+// Starts the game from Folder, with the random generator seeded with Seed, and
+// hands the form to Run; when the start logs a fatal line, the benchmark is
+// skipped with WhyFatal.
 inline void WithStartedGame(benchmark::State& state, const std::string& Folder, const char* WhyFatal,
-                            const std::function<void(TGameForm&)>& Run) {
-    testsupport::GlobalsGuard globals;
+                            const std::function<void(TGameForm&)>& Run,
+                            uint64_t Seed = testsupport::kFreshSeed) {
+    testsupport::GlobalsGuard globals(Seed);
     const platform::TMemoryLogSink& log = globals.Log;
     Shell().ExitProgram = [] {};
     std::unique_ptr<platform::IGameWindow> window = platform::CreateSdlWindow();

@@ -2,6 +2,7 @@
 // repository, and, when it is installed, a general-purpose importer reading the
 // same files in the same run for comparison.
 #include "assets/ACUtility.h"
+#include "tests/support/GlobalsGuard.h"
 #include "tests/support/QuietSinks.h"
 
 #include <benchmark/benchmark.h>
@@ -41,7 +42,8 @@ const TCorpus& Corpus() {
 void BM_AC3DCorpus_Mirvolan(benchmark::State& state) {
     const TCorpus& c = Corpus();
     if (c.Files.empty()) return state.SkipWithError("no AC3D corpus beside the repository");
-    testsupport::QuietLog log;
+    testsupport::GlobalsGuard globals;
+    testsupport::QuietLog log; // a long run must not grow the guard's memory log
     platform::SetLogSink(&log);
     for (auto _ : state)
         for (const std::string& f : c.Files) {
@@ -50,7 +52,6 @@ void BM_AC3DCorpus_Mirvolan(benchmark::State& state) {
             } catch (const std::exception&) {
             }
         }
-    platform::SetLogSink(nullptr);
     state.SetBytesProcessed(state.iterations() * c.Bytes);
     state.counters["files"] = static_cast<double>(c.Files.size());
 }

@@ -14,6 +14,7 @@
 #include "platform/Window.h"
 #include "shell/Main.h"
 #include "sprites/SpriteScripter.h"
+#include "tests/support/GlobalsGuard.h"
 #include "world/Objects.h"
 
 #include <GL/gl.h>
@@ -156,8 +157,7 @@ void WorldStep(TGameState& world) {
 }
 
 void NukeKills200WorldStep(benchmark::State& state) {
-    platform::TMemoryLogSink log;
-    platform::SetLogSink(&log);
+    testsupport::GlobalsGuard globals;
     std::vector<TFigures> runs;
     for (auto _ : state) {
         TGameState world("/tmp/", 0);
@@ -171,7 +171,6 @@ void NukeKills200WorldStep(benchmark::State& state) {
         runs.push_back(f);
     }
     Report(state, runs);
-    platform::SetLogSink(nullptr);
 }
 
 // A game folder holding the font, the particle texture and a sprite file with the ship.
@@ -194,11 +193,8 @@ struct TScratchGame {
 };
 
 void NukeKills200Frame(benchmark::State& state) {
-    platform::TMemoryLogSink log;
-    platform::SetLogSink(&log);
-    platform::TRecordingNotifier notices;
-    platform::SetNotifier(&notices);
-    Shell() = TShellGlobals{};
+    testsupport::GlobalsGuard globals;
+    const platform::TMemoryLogSink& log = globals.Log;
     Shell().ExitProgram = [] {};
     TScratchGame game;
     std::unique_ptr<platform::IGameWindow> window = platform::CreateSdlWindow();
@@ -246,9 +242,6 @@ void NukeKills200Frame(benchmark::State& state) {
         }
     }
     window.reset();
-    Shell() = TShellGlobals{};
-    platform::SetNotifier(nullptr);
-    platform::SetLogSink(nullptr);
 }
 
 const bool registered = [] {

@@ -5,6 +5,7 @@
 #include "platform/Audio.h"
 #include "platform/Clock.h"
 #include "sound/SoundMixer.h"
+#include "tests/support/GlobalsGuard.h"
 
 #include <benchmark/benchmark.h>
 
@@ -78,8 +79,8 @@ BENCHMARK(MixEightVoices)->Arg(11025)->Arg(22050)->Arg(44100);
 // that was playing when it was asked for.
 void PlaySoundToFirstSample(benchmark::State& state) {
     const int32_t rate = static_cast<int32_t>(state.range(0));
-    platform::FakeClock clock;
-    platform::SetClock(&clock);
+    testsupport::GlobalsGuard globals;
+    platform::FakeClock& clock = globals.Clock;
     auto owned = std::make_unique<platform::TFakeAudioDevice>();
     platform::TFakeAudioDevice* device = owned.get();
     TSoundMixer mixer(rate, std::move(owned));
@@ -117,7 +118,6 @@ void PlaySoundToFirstSample(benchmark::State& state) {
     state.counters["latency_ms"] = 1000.0 * totalFrames / static_cast<double>(plays) / rate;
     state.counters["blocks"] = totalFrames / static_cast<double>(plays) / blockFrames;
     mixer.Destroy();
-    platform::SetClock(nullptr);
 }
 BENCHMARK(PlaySoundToFirstSample)->Arg(11025)->Arg(22050)->Arg(44100)->Iterations(40);
 

@@ -106,16 +106,11 @@ private:
     std::vector<TSpritePrototype*> waves_;
 };
 
-void QuietStart(platform::TMemoryLogSink& log, platform::TRecordingNotifier& notices) {
-    platform::SetLogSink(&log);
-    platform::SetNotifier(&notices);
-    platform::Rng().SetSeed(4242);
-}
+// Every run draws the same waves.
+constexpr uint64_t kSeed = 4242;
 
 void WorldStep(benchmark::State& state) {
-    platform::TMemoryLogSink log;
-    platform::TRecordingNotifier notices;
-    QuietStart(log, notices);
+    testsupport::GlobalsGuard globals(kSeed);
     {
         TGameState world(Bin, 0);
         world.State = Playing;
@@ -137,16 +132,14 @@ void WorldStep(benchmark::State& state) {
             world.KillAllObjects();
         }
     }
-    platform::SetNotifier(nullptr);
-    platform::SetLogSink(nullptr);
 }
 BENCHMARK(WorldStep)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 
 // The game started from the build's data folder, as a player starts it.
 void PlayView(benchmark::State& state) {
-    platform::Rng().SetSeed(4242);
     benchsupport::WithStartedGame(
-        state, Bin, "the game could not start: is the data folder built?", [&](TGameForm& form) {
+        state, Bin, "the game could not start: is the data folder built?",
+        [&](TGameForm& form) {
             TGameState& world = *form.GameState;
             world.State = Playing;
             TWorstLoad load(world, static_cast<int>(state.range(0)));
@@ -158,7 +151,8 @@ void PlayView(benchmark::State& state) {
             state.counters["fps"] =
                 benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
             world.KillAllObjects();
-        });
+        },
+        kSeed);
 }
 
 const bool registered = [] {

@@ -498,8 +498,8 @@ TEST_F(VRMLModelFile, AFilesNoticesComeOncePerKindAndAModelWithNothingToDrawIsNa
 }
 
 TEST(NoticeBatch, InnerBatchesHandTheirNoticesToTheOuterOneAndNothingComesUntilTheEnd) {
-    platform::TRecordingNotifier shown;
-    platform::SetNotifier(&shown);
+    testsupport::GlobalsGuard globals;
+    const platform::TRecordingNotifier& shown = globals.Notices;
     {
         platform::TNoticeBatch outer("a.wrl");
         platform::Notifier().Notice("Mirvolan", "x");
@@ -511,7 +511,6 @@ TEST(NoticeBatch, InnerBatchesHandTheirNoticesToTheOuterOneAndNothingComesUntilT
         }
         EXPECT_TRUE(shown.Notices.empty());
     }
-    platform::SetNotifier(nullptr);
     std::vector<std::string> texts;
     for (const auto& n : shown.Notices) texts.push_back(n.Caption + ": " + n.Text);
     EXPECT_EQ(texts, (std::vector<std::string>{"Mirvolan: x\r\n(a.wrl)",

@@ -6,6 +6,7 @@
 #include "platform/IniFile.h"
 #include "platform/LogWindow.h"
 #include "platform/Notifier.h"
+#include "tests/support/GlobalsGuard.h"
 #include "tests/support/ImageFiles.h"
 
 #include <gtest/gtest.h>
@@ -35,12 +36,11 @@ protected:
         Display.Modes = {{640, 480, 8, 60},   {320, 240, 32, 60},  {800, 600, 16, 60},  {800, 600, 32, 60},
                          {1024, 768, 32, 60}, {1024, 768, 32, 75}, {1280, 1024, 32, 60}};
         platform::SetDisplay(&Display);
-        platform::SetNotifier(&Notices);
         auto view = std::make_unique<platform::TFakeLogWindow>();
         StatusView = view.get();
         Logger = std::make_unique<TLoggerWin>(std::move(view));
         Logger->SetLogFolder(Folder.Base());
-        platform::SetLogSink(Logger.get());
+        platform::SetLogSink(Logger.get()); // the real status log; the guard puts back the one it found
         Dialog.View = &View;
         Dialog.Logger = Logger.get();
         Dialog.SettingsPath = SettingsPath();
@@ -50,11 +50,6 @@ protected:
             if (Refuse && Refuse(owner)) throw std::runtime_error("no pixel format");
             return std::make_unique<TestForm>(Window, Run);
         };
-    }
-    void TearDown() override {
-        platform::SetLogSink(nullptr);
-        platform::SetNotifier(nullptr);
-        platform::SetDisplay(nullptr);
     }
     std::string SettingsPath() const { return Folder.Base() + "mirvolan.ini"; }
     bool Logged(const std::string& line) const {
@@ -71,9 +66,10 @@ protected:
         return static_cast<int>(std::count(lines.begin(), lines.end(), line));
     }
 
+    testsupport::GlobalsGuard Globals; // before what is built on it, so it restores last
     testsupport::TTempFolder Folder{"dispmode"};
     platform::TFakeDisplay Display;
-    platform::TRecordingNotifier Notices;
+    platform::TRecordingNotifier& Notices = Globals.Notices;
     platform::TFakeDispModeView View;
     platform::TFakeLogWindow* StatusView = nullptr;
     std::unique_ptr<TLoggerWin> Logger;

@@ -3,6 +3,7 @@
 #include "platform/Display.h"
 #include "platform/LogSink.h"
 #include "platform/Notifier.h"
+#include "tests/support/GlobalsGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -126,8 +127,8 @@ TEST(DotContext, AttributesKeepTheOrderOfFirstSettingAndTheTerminatorLast) {
 }
 
 TEST(DotContext, NoWindowWithThoseBitsGivesFalseAndLogsWhy) {
-    platform::TMemoryLogSink log;
-    platform::SetLogSink(&log);
+    testsupport::GlobalsGuard globals;
+    const platform::TMemoryLogSink& log = globals.Log;
     FailingWindow window;
     TDotContext context(window);
     ASSERT_NE(context.TempWindow, nullptr);
@@ -141,12 +142,11 @@ TEST(DotContext, NoWindowWithThoseBitsGivesFalseAndLogsWhy) {
     TDotContext working(good);
     EXPECT_TRUE(working.InitGL());
     EXPECT_EQ(working.TempWindow, nullptr);
-    platform::SetLogSink(nullptr);
 }
 
 TEST(DotTempWindow, NoOpenGLShowsTheRequirementsAndEndsWithCodeOne) {
-    platform::TRecordingNotifier notices;
-    platform::SetNotifier(&notices);
+    testsupport::GlobalsGuard globals;
+    const platform::TRecordingNotifier& notices = globals.Notices;
     auto previous = TDotTempWindow::ExitProgram;
     std::vector<int> exits;
     TDotTempWindow::ExitProgram = [&](int code) { exits.push_back(code); };
@@ -162,7 +162,6 @@ TEST(DotTempWindow, NoOpenGLShowsTheRequirementsAndEndsWithCodeOne) {
     TDotContext fine(window);
     EXPECT_EQ(notices.Notices.size(), 1u);
     TDotTempWindow::ExitProgram = previous;
-    platform::SetNotifier(nullptr);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/LogSink.h"
 #include "platform/Notifier.h"
 #include "platform/Window.h"
+#include "tests/support/GlobalsGuard.h"
 #include "tests/support/ImageFiles.h"
 
 #include <gtest/gtest.h>
@@ -47,15 +48,14 @@ class SdlContext : public testing::Test {
 protected:
     void SetUp() override {
         if (!HasDisplay()) GTEST_SKIP() << "no display";
-        platform::SetLogSink(&Log);
         Window = platform::CreateSdlWindow();
     }
     void TearDown() override {
         if (Window) Window->Close();
         SetDisplayMode(0, 0, 0, 0);
-        platform::SetLogSink(nullptr);
     }
-    platform::TMemoryLogSink Log;
+    testsupport::GlobalsGuard Globals; // before what is built on it, so it restores last
+    platform::TMemoryLogSink& Log = Globals.Log;
     std::unique_ptr<platform::IGameWindow> Window;
 };
 

@@ -8,6 +8,7 @@
 #include "platform/Random.h"
 #include "tests/support/GLTestWindow.h"
 #include "tests/support/GameFolder.h"
+#include "tests/support/GlobalsGuard.h"
 #include "tests/support/ImageFiles.h"
 #include "world/Objects.h"
 
@@ -20,8 +21,6 @@ protected:
     void SetUp() override {
         GLTestWindow::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        platform::SetLogSink(&log);
-        platform::SetClock(&clock);
         for (const char* file :
              {"particle.bmp", "particle_mask.bmp", "haloeffect.bmp", "haloeffect_mask.bmp"})
             folder.CopyFromBuild(std::string("Textures/Game/") + file);
@@ -29,9 +28,6 @@ protected:
     }
     void TearDown() override {
         world.reset();
-        platform::SetClock(nullptr);
-        InitFrameTimer();
-        platform::SetLogSink(nullptr);
         GLTestWindow::TearDown();
     }
     // Straight down on the play plane, +z up the picture, 60 units across.
@@ -74,8 +70,7 @@ protected:
         return e;
     }
 
-    platform::TMemoryLogSink log;
-    platform::FakeClock clock;
+    testsupport::GlobalsGuard Globals; // before the world built on it, so it restores last
     testsupport::GameFolder folder;
     std::unique_ptr<TGameState> world;
 };
