@@ -6,6 +6,7 @@
 // collisions, removal); Frame adds the paint pass of the game form at
 // 1024 x 768 and needs a display.
 #include "assets/ACUtility.h"
+#include "bench/GameStart.h"
 #include "assets/TextureManager.h"
 #include "frame/DispMode.h"
 #include "platform/LogSink.h"
@@ -193,33 +194,14 @@ struct TScratchGame {
 };
 
 void NukeKills200Frame(benchmark::State& state) {
-    testsupport::GlobalsGuard globals;
-    const platform::TMemoryLogSink& log = globals.Log;
-    Shell().ExitProgram = [] {};
     TScratchGame game;
-    std::unique_ptr<platform::IGameWindow> window = platform::CreateSdlWindow();
-    TDotDispModeDlg choices;
-    choices.DisplayMode = 2;
-    choices.ScreenWidth = 1024;
-    choices.ScreenHeight = 768;
-    choices.DisableSoundCheckbox = true;
-    {
-        std::unique_ptr<TGameForm> form;
-        try {
-            form = std::make_unique<TGameForm>(*window, choices, game.Path());
-        } catch (const std::exception& e) {
-            state.SkipWithError(e.what());
-        }
-        if (form && log.FatalCount() > 0) {
-            state.SkipWithError("the game could not start: is the build's font made?");
-            form.reset();
-        }
-        if (form) {
-            TGameState& world = *form->GameState;
+    benchsupport::WithStartedGame(
+        state, game.Path(), "the game could not start: is the build's font made?", [&](TGameForm& form) {
+            TGameState& world = *form.GameState;
             if (!world.Textures->LoadTexture("PARTICLE", "particle.bmp", "particle_mask.bmp", 0, 30))
                 state.SkipWithError("no particle texture: is the build's data made?");
             AddSprites(world);
-            form->NewGame();
+            form.NewGame();
             world.SetState(Playing);
             world.Ship->Position = {0, 10, -5000};
             world.CameraPos = {0, 100, 40};
@@ -230,7 +212,7 @@ void NukeKills200Frame(benchmark::State& state) {
             for (auto _ : state) {
                 const TFigures f = NukeKills200(world, [&] {
                     WorldStep(world);
-                    form->FormPaint();
+                    form.FormPaint();
                     glFinish();
                 });
                 state.SetIterationTime(f.KillMs / 1000);
@@ -239,9 +221,7 @@ void NukeKills200Frame(benchmark::State& state) {
             Report(state, runs);
             world.KillAllObjects();
             world.RemoveDeadObjects(0);
-        }
-    }
-    window.reset();
+        });
 }
 
 const bool registered = [] {
