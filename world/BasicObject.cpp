@@ -193,13 +193,17 @@ void TBasicOBject::ApplyTransform() {
     glGetFloatv(GL_MODELVIEW_MATRIX, ModelMatrix.data());
 }
 
+void TBasicOBject::SetModelShading() {
+    glShadeModel(GL_SMOOTH);
+    glColorMaterial(GL_FRONT, GL_DIFFUSE);
+    glEnable(GL_COLOR_MATERIAL);
+    glEnable(GL_NORMALIZE);
+}
+
 void TBasicOBject::Draw() {
     ApplyTransform();
     if (HasModel()) {
-        glShadeModel(GL_SMOOTH);
-        glColorMaterial(GL_FRONT, GL_DIFFUSE);
-        glEnable(GL_COLOR_MATERIAL);
-        glEnable(GL_NORMALIZE);
+        SetModelShading();
         Sprite->Mesh->Draw(0, nullptr, Sprite->Attributes);
         return;
     }

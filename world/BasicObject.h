@@ -44,6 +44,10 @@ public:
     // Replaces Sprite by an own-model instance of Instance's prototype with its variable values.
     int32_t CopySprite(const TSpriteInstance* Instance);
     void ApplyTransform();
+    // The shading every model of the world is drawn with: smooth, its
+    // materials' colours as the diffuse colour, normals rescaled after the
+    // object's scale.
+    static void SetModelShading();
     // The box the overlap test uses: the model's turned box scaled by the
     // whole-sprite and the object's scale, or Size about Position without a model.
     void CollisionBox(TVector3& Lo, TVector3& Hi) const;

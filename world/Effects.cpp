@@ -154,9 +154,6 @@ void TExplodingSprite::Move(float dt) {
 void TExplodingSprite::Draw() {
     ApplyTransform();
     if (!HasModel()) return;
-    glShadeModel(GL_SMOOTH);
-    glColorMaterial(GL_FRONT, GL_DIFFUSE);
-    glEnable(GL_COLOR_MATERIAL);
-    glEnable(GL_NORMALIZE);
+    SetModelShading();
     Sprite->Mesh->DrawExploding(Age);
 }

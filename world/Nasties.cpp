@@ -79,10 +79,7 @@ void TBasicNasty::Move(float dt) {
 void TBasicNasty::Draw() {
     ApplyTransform();
     if (!HasModel()) return;
-    glShadeModel(GL_SMOOTH);
-    glColorMaterial(GL_FRONT, GL_DIFFUSE);
-    glEnable(GL_COLOR_MATERIAL);
-    glEnable(GL_NORMALIZE);
+    SetModelShading();
     Sprite->Mesh->Draw(0, nullptr, Sprite->Attributes);
 }
 

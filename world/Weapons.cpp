@@ -227,10 +227,7 @@ void TBomb1::Move(float dt) {
 
 void TBomb1::Draw() {
     ApplyTransform();
-    glShadeModel(GL_SMOOTH);
-    glColorMaterial(GL_FRONT, GL_DIFFUSE);
-    glEnable(GL_COLOR_MATERIAL);
-    glEnable(GL_NORMALIZE);
+    SetModelShading();
     TMesh* mesh = Sprite->Mesh;
     if (!mesh) return;
     mesh->Draw(0, nullptr, Sprite->Attributes);
