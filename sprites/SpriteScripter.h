@@ -213,9 +213,6 @@ private:
     std::string ReadToken();
     std::string NextToken();
     int32_t ReadFloat(float& value);
-
-    // True when the last token read was quoted (so an empty one is no end of data).
-    bool tokenQuoted_ = false;
 };
 
 struct TThreadState {
