@@ -61,9 +61,8 @@ void TVRMLScene::LoadFromBuffer(std::vector<uint8_t> data) {
 }
 
 TVRMLBaseNode* TVRMLScene::FindDEF(const std::string& name) const {
-    for (const auto& node : AllNodes)
-        if (node->Name == name) return node.get();
-    return nullptr;
+    auto found = firstByName_.find(name);
+    return found == firstByName_.end() ? nullptr : found->second;
 }
 
 void TVRMLScene::Unsupported(const std::string& text) const {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 using TIntArray = std::vector<int32_t>;
@@ -142,7 +143,8 @@ public:
     void LoadFromFile(const std::string& FileName);
     // Parses the bytes of a whole file.
     void LoadFromBuffer(std::vector<uint8_t> data);
-    // The first node created with that DEF name, or none.
+    // The first node created with that DEF name, or none. Constant time: a file
+    // may use a name again tens of thousands of times.
     TVRMLBaseNode* FindDEF(const std::string& name) const;
 
     // The tokenizer. A token that stands for the end of the data (the data ran
@@ -164,11 +166,14 @@ public:
     bool ReadVec2Array(TPointArray& value);
     bool ReadString(std::string& value);
 
-    // Makes a node, files it in AllNodes, then lets it read its body.
+    // Makes a node, files it in AllNodes and under its name, then lets it read
+    // its body. Filed before the body, a node comes before the nodes inside it,
+    // as in AllNodes.
     template <class T> T* CreateNode(TVRMLBaseNode* parent, const std::string& name) {
         auto node = std::make_unique<T>(this, parent, name);
         T* result = node.get();
         AllNodes.push_back(std::move(node));
+        firstByName_.try_emplace(name, result);
         result->ReadBody();
         return result;
     }
@@ -180,6 +185,9 @@ public:
     std::vector<uint8_t> Buffer;
     int32_t Size = 0;
     int32_t Position = 0;
+    // Every node made, in the order made; owns them. Only CreateNode adds to it
+    // and nothing takes a node out before the scene goes, so the names filed
+    // beside it never point at a node that is gone.
     std::vector<std::unique_ptr<TVRMLBaseNode>> AllNodes;
     bool AtEnd = false;
     // Transforms nested this deep are passed over like any unknown node, so a
@@ -187,4 +195,9 @@ public:
     // Transforms become model components, so no real model goes near this.
     static constexpr int32_t MaxNesting = 100;
     int32_t Nesting = 0;
+
+private:
+    // The first node of each name in AllNodes (the empty name too); a later
+    // DEF of a name leaves it as it is.
+    std::unordered_map<std::string, TVRMLBaseNode*> firstByName_;
 };

@@ -49,13 +49,27 @@ std::string SphereShape(int component, int shape) {
            "] }\ncoordIndex [ " + index + "]\ntexCoordIndex [ " + index + "]\n} }\n";
 }
 
-// Written on first use, removed at exit.
+// A model file in the temporary folder, removed when it goes.
 struct TModelFile {
-    TModelFile() {
+    explicit TModelFile(const std::string& tag) {
         Path = (std::filesystem::temp_directory_path() /
-                ("mirvolan_bench_" + std::to_string(::getpid()) + ".wrl"))
+                ("mirvolan_bench_" + std::to_string(::getpid()) + tag + ".wrl"))
                    .string();
-        std::ofstream out(Path, std::ios::binary);
+    }
+    TModelFile(const TModelFile&) = delete;
+    TModelFile& operator=(const TModelFile&) = delete;
+    ~TModelFile() {
+        std::error_code ec;
+        std::filesystem::remove(Path, ec);
+    }
+    std::string Path;
+};
+
+// Written on first use.
+const std::string& ModelFile() {
+    static TModelFile file("");
+    static const bool written = [] {
+        std::ofstream out(file.Path, std::ios::binary);
         out << "#VRML V2.0 utf8\n";
         for (int c = 0; c < Components; ++c) {
             out << "DEF Part" << c << " Transform { children [\n";
@@ -65,16 +79,9 @@ struct TModelFile {
         out << "DEF Gun_DATUM Transform { children [ Shape { geometry IndexedFaceSet { coord Coordinate { "
                "point [ 0 2 "
                "0 ] } } } ] }\n";
-    }
-    ~TModelFile() {
-        std::error_code ec;
-        std::filesystem::remove(Path, ec);
-    }
-    std::string Path;
-};
-
-const std::string& ModelFile() {
-    static TModelFile file;
+        return true;
+    }();
+    (void)written;
     return file.Path;
 }
 
@@ -97,6 +104,31 @@ void BM_LoadLargeVRMLModel(benchmark::State& state) {
     state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
 }
 BENCHMARK(BM_LoadLargeVRMLModel)->Unit(benchmark::kMillisecond);
+
+// The worst a file of cheap nodes can ask of the material look-up: about
+// 87,000 bare shapes a megabyte, then one material used again 34,000 times,
+// each use naming a node made after all the shapes. Each megabyte should cost
+// the same.
+void BM_LoadManyUsesAfterManyNodes(benchmark::State& state) {
+    Quiet quiet;
+    const int64_t megabytes = state.range(0);
+    TModelFile file("_uses" + std::to_string(megabytes));
+    {
+        std::ofstream out(file.Path, std::ios::binary);
+        for (int64_t i = 0; i < 87000 * megabytes; ++i) out << "Shape,";
+        out << "\nShape { appearance Appearance { material DEF x Material { }\n";
+        for (int64_t i = 0; i < 34000 * megabytes; ++i) out << "material USE x\n";
+        out << "} }\n";
+    }
+    const auto bytes = std::filesystem::file_size(file.Path);
+    for (auto _ : state) {
+        auto mesh = TMesh::Create(nullptr, 1, file.Path);
+        benchmark::DoNotOptimize(mesh.get());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+    state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
+}
+BENCHMARK(BM_LoadManyUsesAfterManyNodes)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
 
 // Every own-mesh sprite instance and every exploding sprite copies its model.
 void BM_CopyLargeModel(benchmark::State& state) {

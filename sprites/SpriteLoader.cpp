@@ -74,7 +74,6 @@ void TSpriteDatabase::UnreadChar() {
 }
 
 std::string TSpriteDatabase::ReadToken() {
-    tokenQuoted_ = false;
     uint8_t c;
     do c = ReadChar();
     while (IsBlank(c));
@@ -83,7 +82,6 @@ std::string TSpriteDatabase::ReadToken() {
     if (IsPunctuation(c)) return std::string(1, static_cast<char>(c));
     std::string token;
     if (c == '"') {
-        tokenQuoted_ = true;
         for (c = ReadChar(); c != '"' && c != 13 && c != 10 && c != 0; c = ReadChar())
             token += static_cast<char>(c);
         return token;
@@ -150,9 +148,10 @@ int32_t TSpriteDatabase::CompileScript(std::vector<uint8_t> data) {
     while (Position < Size) {
         std::string token = NextToken();
         if (token.empty()) {
-            // A quoted "" is no end of the data: stopping here would report
-            // success and silently drop every definition after it.
-            if (tokenQuoted_) result = SPERROR_SyntaxError;
+            // Only reading past the last byte is the end of the data. An empty
+            // token before it (a quoted "" or a zero byte) stopping the load
+            // would report success and silently drop every definition after it.
+            if (Position <= Size) result = SPERROR_SyntaxError;
             break;
         }
         if (token == "sprite") {
@@ -169,10 +168,11 @@ int32_t TSpriteDatabase::CompileScript(std::vector<uint8_t> data) {
 
 void TSpriteDatabase::ReportError(int32_t code) {
     // The line where the error was found, up to its line end: CR LF and bare LF
-    // files alike show one line.
+    // files alike show one line. A zero byte, which reads like the end of the
+    // data, ends it too and so never reaches the log.
     size_t begin = static_cast<size_t>(std::min(std::max(LineStart, 0), Size));
     size_t end = begin;
-    while (end < Buffer.size() && Buffer[end] != 13 && Buffer[end] != 10) ++end;
+    while (end < Buffer.size() && Buffer[end] != 13 && Buffer[end] != 10 && Buffer[end] != 0) ++end;
     while (begin < end && Buffer[begin] <= 32) ++begin;
     while (end > begin && Buffer[end - 1] <= 32) --end;
     std::string source(reinterpret_cast<const char*>(Buffer.data()) + begin, end - begin);

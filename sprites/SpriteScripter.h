@@ -213,9 +213,6 @@ private:
     std::string ReadToken();
     std::string NextToken();
     int32_t ReadFloat(float& value);
-
-    // True when the last token read was quoted (so an empty one is no end of data).
-    bool tokenQuoted_ = false;
 };
 
 struct TThreadState {
@@ -244,6 +241,9 @@ public:
     // Runs one turn of every thread of the current behaviour.
     void Update(float dt);
     void CopyVariables(const TSpriteInstance& from);
+    // True for an instance made without a prototype: its Prototype is the
+    // empty one it owns, which goes when the instance goes.
+    bool OwnsPrototype() const { return ownPrototype_ != nullptr; }
 
     TSpritePrototype* Prototype = nullptr;
     std::vector<float> Variables; // 0 YAW, 1 PITCH, 2 ROLL, 3 SHIELDS

@@ -164,7 +164,11 @@ int32_t TBasicOBject::CopySprite(const TSpriteInstance* Instance) {
     // The new instance is made before the old one goes: Instance may be our own.
     TSpriteDatabase* db = GameState ? GameState->SpriteDatabase.get() : nullptr;
     std::unique_ptr<TSpriteInstance> made;
-    if (db) {
+    if (Instance->OwnsPrototype()) {
+        // No prototype to share: the copy gets an empty one of its own, since
+        // the source's goes with the source.
+        made = std::make_unique<TSpriteInstance>();
+    } else if (db) {
         made = db->CreateInstance(Instance->Prototype, 1);
     } else if (Instance->Prototype) {
         TSpriteDatabase local(nullptr);

@@ -340,6 +340,56 @@ TEST_F(VRMLReader, MaterialUsedAgainBringsItsTexture) {
     EXPECT_EQ(shapes[2]->Appearance->Texture, nullptr);
 }
 
+TEST_F(VRMLReader, UseFindsTheFirstNodeMadeWithTheName) {
+    // Named twice: the first one made stands.
+    auto s = Parse("Transform { children [\n"
+                   "  Shape { appearance Appearance { material DEF M Material { shininess 0.1 } } }\n"
+                   "  Shape { appearance Appearance { material DEF M Material { shininess 0.2 } } }\n"
+                   "  Shape { appearance Appearance { material USE M } }\n"
+                   "] }");
+    auto* t = dynamic_cast<TVRMLTransformNode*>(s->TopLevel.at(0));
+    ASSERT_TRUE(t && t->Children && t->Children->size() == 3u);
+    auto shape = [&](size_t i) { return dynamic_cast<TVRMLShapeNode*>(t->Children->at(i)); };
+    ASSERT_TRUE(shape(0) && shape(1) && shape(2) && shape(2)->Appearance);
+    EXPECT_EQ(shape(2)->Appearance->Material, shape(0)->Appearance->Material);
+    EXPECT_NE(shape(1)->Appearance->Material, shape(0)->Appearance->Material);
+    EXPECT_EQ(s->FindDEF("M"), shape(0)->Appearance->Material);
+    EXPECT_EQ(s->FindDEF(""), t) << "the empty name is the first node made without one";
+
+    // A node is made before the nodes inside it, so an outer Transform comes
+    // before a material of the same name within it, and is no material.
+    s = Parse(
+        "DEF X Transform { children [ Shape { appearance Appearance { material DEF X Material { } } } ] }\n"
+        "Transform { children [ Shape { appearance Appearance { material USE X } } ] }");
+    ASSERT_EQ(s->TopLevel.size(), 2u);
+    EXPECT_EQ(s->FindDEF("X"), s->TopLevel[0]);
+    auto* second = dynamic_cast<TVRMLTransformNode*>(s->TopLevel[1]);
+    ASSERT_TRUE(second && second->Children && !second->Children->empty());
+    auto* user = dynamic_cast<TVRMLShapeNode*>(second->Children->front());
+    ASSERT_TRUE(user && user->Appearance);
+    EXPECT_EQ(user->Appearance->Material, nullptr);
+}
+
+TEST_F(VRMLReader, NamesGoWithTheirNodes) {
+    // A read cut short by a bad number keeps the nodes made so far, and the
+    // names lead to them.
+    TVRMLScene cut;
+    EXPECT_THROW(cut.LoadFromBuffer(Bytes("Shape { appearance DEF A Appearance { material DEF M Material { "
+                                          "shininess oops } } }")),
+                 platform::EConvertError);
+    auto* m = dynamic_cast<TVRMLMaterialNode*>(cut.FindDEF("M"));
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->Name, "M");
+    EXPECT_EQ(m->Parent, cut.FindDEF("A"));
+    // Names of a scene that has gone are not known to the next one.
+    { auto gone = Parse("Shape { appearance Appearance { material DEF Old Material { } } }"); }
+    auto s = Parse("Shape { appearance Appearance { material USE Old } }");
+    auto* shape = dynamic_cast<TVRMLShapeNode*>(s->TopLevel.at(0));
+    ASSERT_TRUE(shape && shape->Appearance);
+    EXPECT_EQ(shape->Appearance->Material, nullptr);
+    EXPECT_EQ(s->FindDEF("Old"), nullptr);
+}
+
 TEST_F(VRMLReader, MaterialUseOfAnotherKindOfNodeIsLikeAnUnknownName) {
     // The names of a Transform (no parent), a Shape, an Appearance and a
     // texture: none of them may stand in for a material.

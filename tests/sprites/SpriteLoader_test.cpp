@@ -268,13 +268,38 @@ TEST_F(SpriteLoader, EmptyQuotedTokenNoLongerHidesTheRestOfTheFile) {
     EXPECT_EQ(Compile("sprite a { } \"\"\r\nsprite b { }"), SPERROR_SyntaxError);
     EXPECT_TRUE(Find("a"));
     EXPECT_FALSE(Find("b"));
-    // Other quoted tokens are still passed over, and a zero byte still reads as the end.
+    // Other quoted tokens are still passed over.
     EXPECT_EQ(Compile("\"x\" \"#dropped\" sprite q { }"), 0);
     EXPECT_TRUE(Find("q"));
-    const char withZero[] = "sprite r { }\0sprite s { }";
-    EXPECT_EQ(Compile(std::string(withZero, sizeof(withZero) - 1)), 0);
-    EXPECT_TRUE(Find("r"));
-    EXPECT_FALSE(Find("s"));
+}
+
+TEST_F(SpriteLoader, AZeroByteEndsTheLoadWithAnErrorReport) {
+    struct Case {
+        std::string Text;
+        int32_t Code;
+        int32_t Line;
+        const char* Source;
+        const char* Defined; // the last sprite filed
+    };
+    using namespace std::string_literals;
+    const Case cases[] = {
+        // Between definitions: success here would leave every later sprite out.
+        {"sprite r { }\r\nsprite s { }\0sprite t { }\r\n"s, -1002, 1, "sprite s { }", "s"},
+        {"sprite r { }\r\n\0"s, -1002, 1, "", "r"},
+        // Inside one the rules reject it as they reject the end of the data; the
+        // source line shown stops at it.
+        {"sprite r {\0 } sprite s { }"s, -1002, 0, "sprite r {", "r"},
+    };
+    for (const Case& c : cases) {
+        TSpriteDatabase fresh(nullptr);
+        log.Lines.clear();
+        EXPECT_EQ(fresh.CompileScript(std::vector<uint8_t>(c.Text.begin(), c.Text.end())), c.Code)
+            << c.Source;
+        EXPECT_EQ(LogLines(log), Report(c.Code, c.Line, c.Source, SpriteErrorMessage(c.Code))) << c.Source;
+        EXPECT_TRUE(fresh.FindPrototype(c.Defined)) << c.Source;
+        EXPECT_FALSE(fresh.FindPrototype("t")) << c.Source;
+        EXPECT_FALSE(fresh.FindPrototype("s") && c.Defined != std::string("s")) << c.Source;
+    }
 }
 
 TEST_F(SpriteLoader, ModelReaderExceptionsAreLoadErrors) {

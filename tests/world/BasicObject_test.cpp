@@ -172,6 +172,33 @@ TEST_F(BasicObjectTest, CopySpriteOfItsOwnInstanceKeepsTheValues) {
     EXPECT_NE(obj.Sprite->Mesh, shared);
 }
 
+TEST_F(BasicObjectTest, CopySpriteWithoutAPrototypeOutlivesItsSource) {
+    // An instance never bound to a prototype owns an empty one; a copy must not
+    // point at it, or it reads freed memory once the source is gone.
+    auto mesh = BoxMesh(-1, 1, -1, 1, -1, 1);
+    TBasicSpriteObject copy(World.get());
+    {
+        auto source = std::make_unique<TBasicSpriteObject>(World.get());
+        source->Sprite->Mesh = mesh.get();
+        source->Sprite->Variables[1] = 30;
+        source->SetShields(4);
+        ASSERT_EQ(copy.CopySprite(source->Sprite.get()), 0);
+        EXPECT_NE(copy.Sprite->Prototype, source->Sprite->Prototype);
+    }
+    ASSERT_TRUE(copy.Sprite->Prototype);
+    EXPECT_TRUE(copy.Sprite->Prototype->Name.empty());
+    EXPECT_EQ(copy.Sprite->Variables[1], 30);
+    EXPECT_FLOAT_EQ(copy.GetShields(), 4);
+
+    // Its own instance: the old one, prototype and all, goes as the copy takes its place.
+    TBasicSpriteObject self(World.get());
+    self.Sprite->Variables[2] = 15;
+    ASSERT_EQ(self.CopySprite(self.Sprite.get()), 0);
+    EXPECT_TRUE(self.Sprite->Prototype->Behaviours.empty());
+    EXPECT_EQ(self.Sprite->Variables[2], 15);
+    self.Sprite->Update(0.1f);
+}
+
 TEST_F(BasicObjectTest, DamageKillsOnceAndLeavesOneBurstingCopy) {
     AddPrototype("CUBE", BoxMesh(-1, 1, -1, 1, -1, 1));
     struct Case {
