@@ -132,11 +132,18 @@ enum class TWay { Textured, Flat, Smooth };
 // sent as the triangles they are drawn as anyway, so that the split is ours
 // and the same in both ways of drawing below; a corner without a vertex normal
 // of its own is lit by the face.
+//
+// Only the polygon's own sides are edges: the fan's diagonals are flagged off,
+// so that the wireframe view outlines a quad as a quad. The flag of a corner
+// marks the side that starts at it, and the last corner sent always starts a
+// side of the polygon, so the flag is left on for whatever is drawn next (a
+// compiled list ends the same way, since it records the flags with the corners).
 void EmitTriangles(const TACObject& object, const TACSurface& surface, TWay way, int32_t normalCount) {
     const size_t n = surface.Refs.size();
     if (n < 3) return;
     if (way != TWay::Smooth) glNormal3fv(surface.Normal.data());
-    auto corner = [&](const TACRef& ref) {
+    auto corner = [&](const TACRef& ref, bool side) {
+        glEdgeFlag(side ? GL_TRUE : GL_FALSE);
         if (way == TWay::Textured)
             TexCoordOf(object, ref);
         else if (way == TWay::Smooth)
@@ -144,10 +151,12 @@ void EmitTriangles(const TACObject& object, const TACSurface& surface, TWay way,
                                                          : surface.Normal.data());
         glVertex3fv(VertexOf(object, ref));
     };
+    // Triangle (0, k, k + 1): the side k to k + 1 is the polygon's own; 0 to k
+    // only in the first triangle and k + 1 back to 0 only in the last.
     for (size_t k = 1; k + 1 < n; ++k) {
-        corner(surface.Refs[0]);
-        corner(surface.Refs[k]);
-        corner(surface.Refs[k + 1]);
+        corner(surface.Refs[0], k == 1);
+        corner(surface.Refs[k], true);
+        corner(surface.Refs[k + 1], k + 2 == n);
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include <GL/gl.h>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -41,45 +42,86 @@ void TPowerup::Move(float dt) {
     if (Lifetime < 0) Dead = 1;
 }
 
+namespace {
+
+// The switches, blending, texture and colour that the halo changes, put back
+// as they were once it is drawn: the model over it is then drawn as it would
+// be without a halo, solid and lit as before rather than added onto what lies
+// below with the halo's blending.
+class THaloStateGuard {
+public:
+    THaloStateGuard() {
+        for (size_t i = 0; i < Switches.size(); ++i) on_[i] = glIsEnabled(Switches[i]);
+        glGetIntegerv(GL_BLEND_SRC, &blendSrc_);
+        glGetIntegerv(GL_BLEND_DST, &blendDst_);
+        glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &envMode_);
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture_);
+        glGetFloatv(GL_CURRENT_COLOR, colour_.data());
+    }
+    ~THaloStateGuard() {
+        for (size_t i = 0; i < Switches.size(); ++i) {
+            if (on_[i])
+                glEnable(Switches[i]);
+            else
+                glDisable(Switches[i]);
+        }
+        glBlendFunc(static_cast<GLenum>(blendSrc_), static_cast<GLenum>(blendDst_));
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, envMode_);
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture_));
+        glColor4fv(colour_.data());
+    }
+    THaloStateGuard(const THaloStateGuard&) = delete;
+    THaloStateGuard& operator=(const THaloStateGuard&) = delete;
+
+private:
+    static constexpr std::array<GLenum, 4> Switches = {GL_BLEND, GL_LIGHTING, GL_DEPTH_TEST, GL_TEXTURE_2D};
+    std::array<GLboolean, 4> on_{};
+    GLint blendSrc_ = GL_ONE, blendDst_ = GL_ZERO, envMode_ = GL_MODULATE, texture_ = 0;
+    std::array<GLfloat, 4> colour_{};
+};
+
+// A throbbing green ring in the play plane around the power-up's place.
+void DrawHalo(const TVector3& at, const TVector3& size, float lifetime, const TGameTexture& texture) {
+    THaloStateGuard guard;
+    glPushMatrix();
+    glTranslatef(at.x, at.y, at.z);
+    // The ring of the halo texture lies at 0.7 of its half-size:
+    // a half-size of the model's whole extent rings the model with a gap.
+    const float pulse = 1 + 0.1f * std::sin(lifetime * 6);
+    const float h = std::max({size.x, size.z, 6.0f}) * pulse, hx = h, hz = h;
+    // Counter-clockwise seen from the camera above, so back-face culling keeps it.
+    const TVector3 a{-hx, 0, hz}, b{hx, 0, hz}, c{hx, 0, -hz}, d{-hx, 0, -hz};
+    TVector3 n;
+    TriangleNormal(a, b, c, n);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glBindTexture(GL_TEXTURE_2D, texture.GLTexture);
+    // Fades out over the last two seconds, so a pick-up about to vanish shows it.
+    const float alpha = 0.2f + 0.4f * std::clamp(lifetime / 2, 0.0f, 1.0f);
+    glColor4f(0, 1, 0, alpha);
+    glBegin(GL_QUADS);
+    const TVector3* corners[4] = {&a, &b, &c, &d};
+    static constexpr float uv[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    for (int i = 0; i < 4; ++i) {
+        glTexCoord2f(uv[i][0], uv[i][1]);
+        glNormal3f(n.x, n.y, n.z);
+        glVertex3f(corners[i]->x, corners[i]->y, corners[i]->z);
+    }
+    glEnd();
+    glPopMatrix();
+}
+
+} // namespace
+
 void TPowerup::Draw() {
     // A pick-up in play sits on a throbbing green halo so that it stands out
     // from the shots and the scenery; the Payload Bay's models (never listed
     // as power-ups) show the plain model.
-    if (Category == 4 && HaloTexture) {
-        glPushMatrix();
-        glTranslatef(Position.x, Position.y, Position.z);
-        // The ring of the halo texture lies at 0.7 of its half-size:
-        // a half-size of the model's whole extent rings the model with a gap.
-        const float pulse = 1 + 0.1f * std::sin(Lifetime * 6);
-        const float h = std::max({Size.x, Size.z, 6.0f}) * pulse, hx = h, hz = h;
-        // Counter-clockwise seen from the camera above, so back-face culling keeps it.
-        const TVector3 a{-hx, 0, hz}, b{hx, 0, hz}, c{hx, 0, -hz}, d{-hx, 0, -hz};
-        TVector3 n;
-        TriangleNormal(a, b, c, n);
-        glDisable(GL_LIGHTING);
-        glDisable(GL_DEPTH_TEST);
-        glEnable(GL_TEXTURE_2D);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        glBindTexture(GL_TEXTURE_2D, HaloTexture->GLTexture);
-        // Fades out over the last two seconds, so a pick-up about to vanish shows it.
-        const float alpha = 0.2f + 0.4f * std::clamp(Lifetime / 2, 0.0f, 1.0f);
-        glColor4f(0, 1, 0, alpha);
-        glBegin(GL_QUADS);
-        const TVector3* corners[4] = {&a, &b, &c, &d};
-        static constexpr float uv[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-        for (int i = 0; i < 4; ++i) {
-            glTexCoord2f(uv[i][0], uv[i][1]);
-            glNormal3f(n.x, n.y, n.z);
-            glVertex3f(corners[i]->x, corners[i]->y, corners[i]->z);
-        }
-        glEnd();
-        glDisable(GL_TEXTURE_2D);
-        glEnable(GL_DEPTH_TEST);
-        glEnable(GL_LIGHTING);
-        glPopMatrix();
-    }
+    if (Category == ocPowerUp && HaloTexture) DrawHalo(Position, Size, Lifetime, *HaloTexture);
     glPushMatrix();
     ApplyTransform();
     if (HasModel()) Sprite->Mesh->Draw(0, nullptr, Sprite->Attributes);

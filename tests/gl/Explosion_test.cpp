@@ -6,6 +6,8 @@
 #include "platform/Clock.h"
 #include "platform/LogSink.h"
 #include "platform/Random.h"
+#include "sprites/SpriteScripter.h"
+#include "tests/gl/TestModels.h"
 #include "tests/support/GLTestWindow.h"
 #include "tests/support/GameFolder.h"
 #include "tests/support/GlobalsGuard.h"
@@ -145,6 +147,40 @@ TEST_F(ExplosionGL, APowerUpInPlaySitsOnAGreenHaloAndTheBaysModelHasNone) {
     Camera();
     Draw(display);
     EXPECT_LT(MeanColour(0, 0, Width - 1, Height - 1)[1], 0.5) << "no halo in the Payload Bay";
+}
+
+// Over a bright background a power-up in play shows its model in the model's
+// own colours, on its halo as without one: nothing of the halo's drawing,
+// its additive blending least of all, is left on for the model.
+TEST_F(ExplosionGL, APowerUpsModelIsSolidOverABrightBackgroundWithOrWithoutItsHalo) {
+    ASSERT_NE(world->Textures->LoadTexture("HALOEFFECT", "haloeffect.bmp", "haloeffect_mask.bmp", 0, 30),
+              nullptr);
+    std::vector<std::unique_ptr<TACMaterial>> materials;
+    materials.push_back(testmodels::Material(0.8f, 0.2f, 0.4f));
+    auto mesh = testmodels::EmptyModel(std::move(materials));
+    testmodels::AddRectXZ(*mesh->Root, -2, -2, 2, 2, 1);
+    for (const bool halo : {true, false}) {
+        TPowerup p(world.get(), puNuke);
+        p.Category = ocPowerUp; // as listed in play
+        p.Lifetime = 3.14159265f;
+        p.Sprite->Mesh = mesh.get();
+        p.Sprite->InitAttributes();
+        if (!halo) p.HaloTexture = nullptr;
+        EXPECT_EQ(p.HaloTexture != nullptr, halo);
+        Camera();
+        glClearColor(0.9f, 0.9f, 0.8f, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        // Lit by a white ambient light alone, the model shows its colour as it is.
+        glEnable(GL_LIGHTING);
+        const GLfloat white[4] = {1, 1, 1, 1};
+        glLightModelfv(GL_LIGHT_MODEL_AMBIENT, white);
+        Draw(p);
+        auto [cx, cy] = OnScreen(0, 0);
+        for (auto [x, y] : {std::pair{cx, cy}, {cx - 5, cy + 5}, {cx + 5, cy - 5}})
+            EXPECT_TRUE(testsupport::ColourNear(PixelAt(x, y), 204, 51, 102))
+                << (halo ? "on the halo" : "without it");
+        glDisable(GL_LIGHTING);
+    }
 }
 
 } // namespace

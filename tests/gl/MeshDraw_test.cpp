@@ -456,3 +456,64 @@ TEST_F(MeshDrawTest, ExplodingPolygonsAreLitInTheirMaterialsColour) {
     EXPECT_TRUE(ColourNear(At(-0.5f, 0), 255, 0, 0));
     EXPECT_TRUE(ColourNear(At(0.5f, 0), 0, 255, 0));
 }
+
+// The wireframe view outlines each polygon as the model gives it: the
+// diagonals of the triangles it is drawn as stay dark, in the compiled lists
+// as in the immediate draw, and later drawing keeps all its edges.
+TEST_F(MeshDrawTest, InLineModeOnlyThePolygonsOwnSidesAreDrawn) {
+    std::vector<std::unique_ptr<TACMaterial>> materials;
+    materials.push_back(Material(1, 0, 0));
+    auto mesh = EmptyModel(std::move(materials));
+    AddRectXY(*mesh->Root, -0.9f, -0.5f, -0.1f, 0.5f, 1);
+    AddPolygon(*mesh->Root,
+               {{0.1f, -0.5f, 0}, {0.9f, -0.5f, 0}, {0.9f, 0.5f, 0}, {0.5f, 0.7f, 0}, {0.1f, 0.5f, 0}}, 1);
+    struct Point {
+        float x, y;
+        const char* what;
+    };
+    const Point sides[] = {
+        {-0.5f, -0.5f, "square, bottom"}, {-0.1f, 0, "square, right"},     {-0.5f, 0.5f, "square, top"},
+        {-0.9f, 0, "square, left"},       {0.5f, -0.5f, "five, bottom"},   {0.9f, 0, "five, right"},
+        {0.7f, 0.6f, "five, right roof"}, {0.3f, 0.6f, "five, left roof"}, {0.1f, 0, "five, left"}};
+    const Point diagonals[] = {{-0.5f, 0, "square, corner 0 to 2"},
+                               {-0.3f, 0.25f, "square, nearer corner 2"},
+                               {0.5f, 0, "five, corner 0 to 2"},
+                               {0.3f, 0.1f, "five, corner 0 to 3"}};
+    // Some pixel within two of the point is lit: the line falls on one of the
+    // pixels it runs between.
+    auto litNear = [&](const Point& p) {
+        const int32_t cx = static_cast<int32_t>((p.x + 1) / 2 * Width),
+                      cy = static_cast<int32_t>((1 - p.y) / 2 * Height);
+        for (int32_t y = cy - 2; y <= cy + 2; ++y)
+            for (int32_t x = cx - 2; x <= cx + 2; ++x)
+                if (!ColourNear(PixelAt(x, y), 0, 0, 255)) return true;
+        return false;
+    };
+
+    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    for (const bool compiled : {false, true}) {
+        SetCompiledDrawing(compiled);
+        const char* way = compiled ? "compiled" : "immediate";
+        // Twice: the compiled draw makes its list on the first and calls it on the second.
+        for (int pass = 0; pass < 2; ++pass) {
+            Clear();
+            mesh->Draw(0, nullptr, {});
+            for (const Point& p : sides) EXPECT_TRUE(litNear(p)) << way << " " << pass << ": " << p.what;
+            for (const Point& p : diagonals) EXPECT_FALSE(litNear(p)) << way << " " << pass << ": " << p.what;
+            GLboolean edge = GL_FALSE;
+            glGetBooleanv(GL_EDGE_FLAG, &edge);
+            EXPECT_EQ(edge, GL_TRUE) << way << " " << pass;
+        }
+        // A triangle drawn after the model shows all three sides.
+        Clear();
+        glBegin(GL_TRIANGLES);
+        glVertex2f(-0.5f, -0.5f);
+        glVertex2f(0.5f, -0.5f);
+        glVertex2f(-0.5f, 0.5f);
+        glEnd();
+        EXPECT_TRUE(litNear({0, 0, "the long side"})) << way;
+    }
+    SetCompiledDrawing(true);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
