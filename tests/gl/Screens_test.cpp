@@ -119,6 +119,26 @@ TEST_F(ScreensTest, ALineShowsItsGlyphsInAGradientFromItsLowerToItsUpperColour) 
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
+TEST_F(ScreensTest, ALineStandsTheRightWayUpWholeAndRowByRow) {
+    // A T is lit across its top and only at its stem below: turned upside
+    // down, the bright bar would lie at the line's lower edge.
+    Overlay();
+    TTrueTypeFontRenderer& text = Form->Text();
+    for (const char* line : {"TTTTTT", "TTT"}) {
+        text.RenderText(64, line);
+        Overlay();
+        text.DrawText(false, Red, -30, -10, 20, Red);
+        const float right = -30 + 20.0f * text.TextTexture().TextWidth / text.TextTexture().TextHeight;
+        // The capitals stand from 3 to 16 units above the quad's lower edge at -10.
+        const double bars = Brightness(Mean(-29.5f, 4, right - 0.5f, 6));
+        const double stems = Brightness(Mean(-29.5f, -6.5f, right - 0.5f, -4.5f));
+        EXPECT_GT(stems, 10) << line << ": the stems are lit";
+        EXPECT_GT(bars, 3 * stems) << line << ": the bars are at the top";
+    }
+    EXPECT_EQ(text.FullUploads, 1) << "the first line fills the texture, the second goes in row by row";
+    EXPECT_EQ(text.RowUploads, 64);
+}
+
 TEST_F(ScreensTest, AMissingFontIsAWarningNotASilentlyBlankScreen) {
     // A font configuration that knows no fonts at all.
     const std::string conf = Folder.Path() + "fonts.conf";
