@@ -42,6 +42,7 @@ void TTrueTypeFontRenderer::CreateTextTexture() {
 void TTrueTypeFontRenderer::RenderText(int32_t Height, const std::string& Text) {
     TTextTexture& tex = *textTexture_;
     platform::TBitmap32& bmp = *bitmap_;
+    lastText_ = Text;
     font_->SetHeight(Height);
     font_->Extent(Text, tex.TextWidth, tex.TextHeight);
     // A line beyond the largest texture the driver takes is cut at its edge
@@ -111,6 +112,7 @@ void TTrueTypeFontRenderer::DrawText(bool Centred, const TTextColour& ColourA, f
                                      const TTextColour& ColourB) {
     float x0 = 0, x1 = 0;
     QuadSpan(*textTexture_, Centred, X, Size, x0, x1);
+    if (DrawnLines) DrawnLines->push_back({lastText_, Centred, X, Y, Size, ColourA, ColourB});
     DrawTextQuad(*textTexture_, ColourA, x0, x1, Y, Y + Size, ColourB);
 }
 

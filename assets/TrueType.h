@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 struct TBitmap32;
@@ -52,10 +53,22 @@ public:
     // How many whole-texture uploads and single-row uploads rendering has made.
     int32_t FullUploads = 0, RowUploads = 0;
 
+    // A line as DrawText placed it: tests read the screens' words here rather
+    // than guess them from pixels.
+    struct TDrawnLine {
+        std::string Text;
+        bool Centred = false;
+        float X = 0, Y = 0, Size = 0;
+        TTextColour Lower{}, Upper{};
+    };
+    // When set, every DrawText appends the line it draws.
+    std::vector<TDrawnLine>* DrawnLines = nullptr;
+
 private:
     void CreateTextTexture();
 
     std::unique_ptr<platform::TTextFace> font_;
     std::unique_ptr<TTextTexture> textTexture_;
     std::unique_ptr<platform::TBitmap32> bitmap_;
+    std::string lastText_; // the line the texture holds
 };

@@ -141,9 +141,6 @@ void TGameForm::FormKeyUp(int32_t Key) {
     case KeyScreen:
         if (Key == VkEscape) {
             WriteKeyBindings();
-            // The keys typed to redefine the actions were for this screen: the
-            // title must not take a fire key among them as a press of its own.
-            platform::Keys().ForgetPresses();
             g.SetState(AttractSetup);
         } else if (Key == VkF1) {
             shell.KeyBindings = DefaultKeyBindings;

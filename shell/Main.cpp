@@ -8,6 +8,7 @@
 #include "frame/Logger.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
+#include "platform/Keyboard.h"
 #include "platform/Random.h"
 #include "platform/Text.h"
 #include "sprites/SpriteScripter.h"
@@ -350,6 +351,11 @@ void TGameForm::AttractFrame(float dt) {
     TShellGlobals& shell = Shell();
     switch (g.State) {
     case AttractSetup:
+        // A key pressed and let go before the title begins (while the ship was
+        // lost, in the game over, on the key screen) was for that screen: the
+        // title must not take a fire key among them as a start. A key still
+        // held is down, and counts.
+        platform::Keys().ForgetPresses();
         Config->Level = 1;
         Config->LevelLength = 10000;
         GenerateScenery(g, *Config);

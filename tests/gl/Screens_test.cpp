@@ -1,6 +1,7 @@
 // The TrueType text, the attract and menu screens, the head-up display and the
 // Payload Bay in a real window: one frame of each at a known time, read back
 // from the buffer at the places where each draws.
+#include "assets/FontManager.h"
 #include "assets/TextureManager.h"
 #include "assets/TrueType.h"
 #include "platform/TextFace.h"
@@ -12,8 +13,10 @@
 #include "world/typedefs.h"
 
 #include <GL/gl.h>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <string>
 
 using namespace testmodels;
@@ -70,6 +73,14 @@ protected:
     std::array<double, 3> Mean(float x0, float y0, float x1, float y1) {
         return MeanColour(PixelX(x0), PixelY(y1), PixelX(x1), PixelY(y0));
     }
+    // The TrueType lines that a paint draws, with their places, as the renderer was handed them.
+    template <typename Paint> std::vector<TTrueTypeFontRenderer::TDrawnLine> LinesOf(Paint paint) {
+        std::vector<TTrueTypeFontRenderer::TDrawnLine> lines;
+        Form->Text().DrawnLines = &lines;
+        paint();
+        Form->Text().DrawnLines = nullptr;
+        return lines;
+    }
     static double Brightness(const std::array<double, 3>& c) { return c[0] + c[1] + c[2]; }
     static bool Dark(const std::array<uint8_t, 3>& c) { return c[0] + c[1] + c[2] < 24; }
     // A one-pixel line of that colour passes within a pixel of the point.
@@ -82,7 +93,7 @@ protected:
     }
 };
 
-constexpr TTextColour Red{1, 0, 0, 1}, Blue{0, 0, 1, 1};
+constexpr TTextColour Red{1, 0, 0, 1}, Blue{0, 0, 1, 1}, Green{0, 1, 0, 1};
 
 } // namespace
 
@@ -117,6 +128,26 @@ TEST_F(ScreensTest, ALineShowsItsGlyphsInAGradientFromItsLowerToItsUpperColour) 
     EXPECT_EQ(text.RowUploads, 64);
     EXPECT_LT(t.TextWidth * 3, 1024);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(ScreensTest, ALineStandsTheRightWayUpWholeAndRowByRow) {
+    // A T is lit across its top and only at its stem below: turned upside
+    // down, the bright bar would lie at the line's lower edge.
+    Overlay();
+    TTrueTypeFontRenderer& text = Form->Text();
+    for (const char* line : {"TTTTTT", "TTT"}) {
+        text.RenderText(64, line);
+        Overlay();
+        text.DrawText(false, Red, -30, -10, 20, Red);
+        const float right = -30 + 20.0f * text.TextTexture().TextWidth / text.TextTexture().TextHeight;
+        // The capitals stand from 3 to 16 units above the quad's lower edge at -10.
+        const double bars = Brightness(Mean(-29.5f, 4, right - 0.5f, 6));
+        const double stems = Brightness(Mean(-29.5f, -6.5f, right - 0.5f, -4.5f));
+        EXPECT_GT(stems, 10) << line << ": the stems are lit";
+        EXPECT_GT(bars, 3 * stems) << line << ": the bars are at the top";
+    }
+    EXPECT_EQ(text.FullUploads, 1) << "the first line fills the texture, the second goes in row by row";
+    EXPECT_EQ(text.RowUploads, 64);
 }
 
 TEST_F(ScreensTest, AMissingFontIsAWarningNotASilentlyBlankScreen) {
@@ -290,6 +321,51 @@ TEST_F(ScreensTest, DifficultyMenuHighlightsTheChoice) {
     EXPECT_GT(Brightness(Mean(-30, 19, 30, 31)), 40) << "the logo at rest";
 }
 
+TEST_F(ScreensTest, KeyScreenNamesEachKeyAndBracketsTheOneBeingRedefined) {
+    const std::array<std::string, 8> names = {"Up Arrow key",    "Down Arrow key", "Left Arrow key",
+                                              "Right Arrow key", "Ctrl key",       "Ctrl key",
+                                              "Space bar",       "Shift key"};
+    const float lh = 100.0f / 24, first = 50 - 4 - 100.0f / 35 - 0.5f - 10 - 2 * lh;
+    for (int32_t redefining : {-1, 0, 2, 7}) {
+        Shell().RedefineRow = redefining;
+        const auto lines = LinesOf([&] { PaintAt(KeyScreen, 0); });
+        // The key column: left-aligned from the middle of the window.
+        std::vector<TTrueTypeFontRenderer::TDrawnLine> keys;
+        for (const auto& line : lines)
+            if (!line.Centred && line.X == 0) keys.push_back(line);
+        ASSERT_EQ(keys.size(), 9u) << "eight keys and the camera's F10";
+        for (size_t row = 0; row < 8; ++row) {
+            const bool marked = static_cast<int32_t>(row) == redefining;
+            EXPECT_EQ(keys[row].Text, marked ? "<" + names[row] + ">" : names[row]) << redefining;
+            EXPECT_NEAR(keys[row].Y, first - static_cast<float>(row) * lh, 1e-4) << row;
+            EXPECT_EQ(keys[row].Upper, marked ? Green : Red) << redefining << " " << row;
+        }
+        EXPECT_EQ(keys[8].Text, "F10");
+    }
+}
+
+TEST_F(ScreensTest, DifficultyMenuBracketsTheChosenLevel) {
+    const std::array<std::string, 4> levels = {"I'm too scared", "I'm only human", "Bring it on",
+                                               "I am INVINCIBLE!"};
+    const float lh = 100.0f / 24;
+    for (int32_t chosen = 0; chosen < 4; ++chosen) {
+        Shell().Difficulty = chosen;
+        const auto lines = LinesOf([&] { PaintAt(DifficultyChoice, 0); });
+        std::vector<TTrueTypeFontRenderer::TDrawnLine> menu;
+        for (const auto& line : lines)
+            if (line.Centred && line.X == 0) menu.push_back(line);
+        ASSERT_EQ(menu.size(), 8u) << "the question, four levels, three instructions";
+        EXPECT_EQ(menu[0].Text, "So, how good do you think you are?");
+        for (int32_t i = 0; i < 4; ++i) {
+            const auto& line = menu[static_cast<size_t>(i) + 1];
+            const std::string& name = levels[static_cast<size_t>(i)];
+            EXPECT_EQ(line.Text, i == chosen ? "< " + name + " >" : name) << chosen;
+            EXPECT_NEAR(line.Y, 10 - 2 * lh - static_cast<float>(i) * lh, 1e-4) << i;
+        }
+        EXPECT_EQ(menu[7].Text, "Press Escape to for main menu");
+    }
+}
+
 TEST_F(ScreensTest, NewGameFadesTheLightsWithinASecond) {
     PaintAt(NewGameScreen, 500);
     GLfloat diffuse[4], ambient[4];
@@ -386,6 +462,57 @@ TEST_F(HudTest, TheBossBarStandsInForTheScore) {
     EXPECT_GT(Brightness(Mean(Form->Overlay.Right - Form->Overlay.Width / 25 - 30, 42.7f,
                               Form->Overlay.Right - Form->Overlay.Width / 25, 46)),
               10);
+}
+
+TEST_F(HudTest, TheScoreReadsTwelveDigitsWithLeadingZeros) {
+    const TFontLoader& font = *Shell().BitmapFont;
+    // The score's glyphs, read from the texture corners of the quads it sends
+    // (in feedback mode, which draws nothing): each quad's lower-left corner
+    // takes its cell's left edge and lower row. The quads may come back as
+    // triangles; of the left corners at one x the lowest is the quad's.
+    auto drawn = [&] {
+        std::vector<GLfloat> buffer(1 << 14);
+        glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR_TEXTURE, buffer.data());
+        glRenderMode(GL_FEEDBACK);
+        Form->RenderScore(-10, 0, 0, 10);
+        const GLint used = glRenderMode(GL_RENDER);
+        constexpr int kVertex = 11; // x, y, z, colour, texture coordinates
+        std::map<long, const GLfloat*> corners;
+        for (GLint i = 0; i < used;) {
+            const GLint token = static_cast<GLint>(buffer[static_cast<size_t>(i++)]);
+            EXPECT_EQ(token, GL_POLYGON_TOKEN);
+            if (token != GL_POLYGON_TOKEN) break;
+            const int n = static_cast<int>(buffer[static_cast<size_t>(i++)]);
+            const GLfloat* left = nullptr;
+            for (int k = 0; k < n; ++k) {
+                const GLfloat* v = &buffer[static_cast<size_t>(i + k * kVertex)];
+                if (!left || v[0] < left[0] - 0.5f || (v[0] < left[0] + 0.5f && v[1] < left[1])) left = v;
+            }
+            i += n * kVertex;
+            const GLfloat*& corner = corners[std::lround(left[0])];
+            if (!corner || left[1] < corner[1]) corner = left;
+        }
+        std::string text;
+        for (const auto& [x, corner] : corners) {
+            char found = '?';
+            for (int c = 32; c < 127 && found == '?'; ++c)
+                if (std::fabs(font.CharU0(static_cast<uint8_t>(c)) - corner[7]) < 1e-5 &&
+                    std::fabs(font.CharV1(static_cast<uint8_t>(c)) - corner[8]) < 1e-5)
+                    found = static_cast<char>(c);
+            text += found;
+        }
+        return text;
+    };
+    const std::pair<uint32_t, const char*> cases[] = {
+        {0, "000000000000"}, {123, "000000000123"}, {4294967295u, "004294967295"}};
+    for (const auto& [score, text] : cases) {
+        World().Ship->Score = score;
+        Overlay();
+        EXPECT_EQ(drawn(), text) << score;
+    }
+    World().FreeShip();
+    Overlay();
+    EXPECT_EQ(drawn(), "000000000000") << "no ship";
 }
 
 TEST_F(HudTest, LivesShowTheShipsInReserveAndTheBlinkingLastOne) {
@@ -496,6 +623,42 @@ TEST_F(HudTest, ThePayloadBayAtRestFramesItsItemsAndNamesTheSelectedOne) {
     Overlay();
     Form->RenderInventory();
     EXPECT_FALSE(LineNear((x + 5.5f) * far, -40 * far, 255, 0, 0));
+}
+
+TEST_F(HudTest, ThePayloadBayLabelsTheSelectedItemWithItsChargesOrSaysWhyNot) {
+    struct Case {
+        std::vector<std::array<int32_t, 2>> items; // type and charges
+        int32_t selected;
+        const char* label;
+    };
+    const Case cases[] = {
+        {{}, -1, "<Empty>"},
+        {{{18, 1}, {17, 20}}, -1, "<None Selected>"},
+        {{{18, 1}, {17, 20}}, 1, "Area Mine [20]"},
+        {{{16, 0}}, 0, "Plasma Charge"}, // unlimited: no count
+    };
+    TShip& ship = *World().Ship;
+    for (const Case& c : cases) {
+        ship.ClearInventory();
+        for (const auto& [type, count] : c.items)
+            ship.Inventory.push_back(std::make_unique<TInventoryItem>(type, 0, count));
+        ship.SelectedPayload = c.selected;
+        Form->BayState = 3;
+        Form->BayShownAt = Clock.Ticks;
+        Form->BayShowTime = 5000;
+        Overlay();
+        const auto lines = LinesOf([&] { Form->RenderInventory(); });
+        const float x = Form->Overlay.Left + 5;
+        ASSERT_EQ(lines.size(), 2u) << c.label;
+        EXPECT_EQ(lines[0].Text, "Payload Bay");
+        EXPECT_FLOAT_EQ(lines[0].Y, -37.5f);
+        EXPECT_FLOAT_EQ(lines[0].Size, 3.75f);
+        EXPECT_EQ(lines[1].Text, c.label);
+        EXPECT_FLOAT_EQ(lines[1].X, x);
+        EXPECT_FALSE(lines[1].Centred);
+        EXPECT_FLOAT_EQ(lines[1].Y, -45) << "under the item row";
+        EXPECT_FLOAT_EQ(lines[1].Size, 2.5f);
+    }
 }
 
 TEST_F(HudTest, TheBaysFirstSlideFrameLiesWhollyLeftOfTheWindow) {

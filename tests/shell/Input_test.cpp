@@ -489,3 +489,32 @@ TEST_F(MenuInputTest, ATapBetweenTwoFramesStillCounts) {
     Frame(10);
     EXPECT_EQ(Shell().Difficulty, 0);
 }
+
+TEST_F(MenuInputTest, AFirePressMadeAfterTheGameIsOverIsNoStartOnTheTitle) {
+    // A press and its release during the game over were for that screen; a
+    // key still held when the title begins is a start, as on any title frame.
+    Shell().KeyBindings[SecondaryFire] = 'X';
+    struct Case {
+        int action;
+        bool heldOnTheTitle;
+        uint8_t title;    // the state that the title's first frame leaves
+        uint8_t released; // and the state once the key is up
+    };
+    const Case cases[] = {{PrimaryFire, false, Title, Title},
+                          {SecondaryFire, false, Title, Title},
+                          {PrimaryFire, true, FireHeld, DifficultyChoice}};
+    for (const Case& c : cases) {
+        StartGame();
+        World().SetState(GameOverSetup);
+        Frame(10);
+        ASSERT_EQ(State(), GameOver);
+        Hold(c.action, true);
+        Frame(100);
+        if (!c.heldOnTheTitle) Hold(c.action, false);
+        for (int i = 0; i < 100 && State() == GameOver; ++i) Frame(100);
+        EXPECT_EQ(State(), c.title) << c.action << (c.heldOnTheTitle ? " held" : " let go");
+        Hold(c.action, false);
+        Frame(100);
+        EXPECT_EQ(State(), c.released) << c.action;
+    }
+}

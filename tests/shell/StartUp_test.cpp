@@ -184,4 +184,60 @@ TEST_F(StartUpTest, EveryPowerUpGetsItsDisplayObjectForTheLifeOfTheGame) {
     for (const TPowerUpDataRecord& row : TPowerUpData) EXPECT_EQ(row.DisplayObject, nullptr) << row.Name;
 }
 
+// A window that says it draws, in a program that has made no OpenGL context
+// current: the font's texture gets no name from it.
+struct NoTextureNamesWindow : platform::TNullWindow {
+    bool HasGL() const override { return true; }
+};
+
+TEST(FatalStartUp, TheFatalLineThenTheSummaryAKeyWaitAndTheStop) {
+    struct Case {
+        const char* name;
+        bool claimsGL;            // the window says it draws (the font is then loaded)
+        const char* spriteText;   // the sprite file; nullptr: the usual ship
+        const char* fatalLine;    // logged at level 2 before the summary
+    };
+    const Case cases[] = {
+        {"a font texture without a name", true, nullptr, "Cannot get texture handle from OpenGL for font."},
+        {"a broken sprite file", false, "sprite raven3 { defaultshields ; }\n", "Error loading Mesh"},
+    };
+    for (const Case& c : cases) {
+        testsupport::GlobalsGuard globals;
+        platform::TMemoryLogSink& log = globals.Log;
+        // What the log and the key wait had seen when the program was stopped.
+        int stops = 0, keyWaitsAtStop = -1;
+        size_t linesAtStop = 0;
+        Shell().ExitProgram = [&] {
+            ++stops;
+            keyWaitsAtStop = log.keyWaits;
+            linesAtStop = log.Lines.size();
+        };
+        testsupport::GameFolder folder(c.spriteText ? c.spriteText : testsupport::GameFolder::DefaultSprites());
+        folder.CopyFromBuild("Textures/Fonts/Font.bmp");
+        NoTextureNamesWindow drawing;
+        platform::TNullWindow headless;
+        platform::IGameWindow& window = c.claimsGL ? static_cast<platform::IGameWindow&>(drawing) : headless;
+        TDotDispModeDlg choices;
+        TGameForm form(window, choices, folder.Path());
+
+        EXPECT_EQ(form.GameState->State, Loading) << c.name << ": the later steps do not run";
+        EXPECT_EQ(stops, 1) << c.name;
+        EXPECT_EQ(keyWaitsAtStop, 1) << c.name << ": the stop waits for the key";
+        EXPECT_EQ(linesAtStop, log.Lines.size()) << c.name << ": nothing is logged after the stop";
+        ASSERT_GE(log.Lines.size(), 4u) << c.name;
+        const auto fatal = std::find_if(log.Lines.begin(), log.Lines.end(), [&](const auto& line) {
+            return line.Text == c.fatalLine;
+        });
+        ASSERT_NE(fatal, log.Lines.end()) << c.name;
+        EXPECT_EQ(fatal->Level, 2) << c.name;
+        const std::vector<std::pair<std::string, uint8_t>> summary = {
+            {" ", 0}, {"Fatal Errors Detected - Mirvolan cannot continue", 0}, {"[Press any key to exit]", 0}};
+        for (size_t i = 0; i < summary.size(); ++i) {
+            const auto& line = log.Lines[log.Lines.size() - summary.size() + i];
+            EXPECT_EQ(line.Text, summary[i].first) << c.name;
+            EXPECT_EQ(line.Level, summary[i].second) << c.name;
+        }
+    }
+}
+
 } // namespace

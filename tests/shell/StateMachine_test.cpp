@@ -115,6 +115,36 @@ TEST_F(StateMachineTest, NewGameThenTheFirstLevel) {
     EXPECT_EQ(Form->BayState, 1);
 }
 
+TEST_F(StateMachineTest, AGameStartsWithItsShipsLookAndJustANukeWhichTheNextLevelKeeps) {
+    using TItem = std::array<int32_t, 2>; // type and charges
+    auto payload = [&] {
+        std::vector<TItem> items;
+        for (const auto& item : World().Ship->Inventory) items.push_back({item->ItemType, item->Count});
+        return items;
+    };
+    Frame(10);
+    Form->NewGame();
+    const TShip& ship = *World().Ship;
+    EXPECT_EQ(ship.Scale.x, 0.8f);
+    EXPECT_EQ(ship.Scale.y, 0.8f);
+    EXPECT_EQ(ship.Scale.z, 0.8f);
+    EXPECT_EQ(ship.Colour.x, 0.5f);
+    EXPECT_EQ(ship.Colour.y, 0.7f);
+    EXPECT_EQ(ship.Colour.z, 1.0f);
+    // Whatever the ship holds as the new-game screen ends gives way to one Nuke.
+    World().Ship->AddInventoryItem(17, 6, 20);
+    Frame(2001);
+    ASSERT_EQ(State(), Playing);
+    EXPECT_EQ(payload(), (std::vector<TItem>{{18, 1}}));
+    // A later level neither clears the payload nor adds another Nuke.
+    World().Ship->AddInventoryItem(17, 6, 20);
+    World().Ship->Velocity = {0, 0, 0};
+    World().Ship->Anchor.z = 7251;
+    Frame(20);
+    ASSERT_EQ(Form->Config->Level, 2);
+    EXPECT_EQ(payload(), (std::vector<TItem>{{18, 1}, {17, 20}}));
+}
+
 TEST_F(StateMachineTest, PassingTheLevelEndBuildsTheNextLevel) {
     StartGame();
     World().Ship->Velocity = {0, 0, 0}; // parked, so only the test moves it
