@@ -15,6 +15,7 @@
 #include "platform/Text.h"
 #include "sprites/SpriteScripter.h"
 #include "tests/support/ModelChecks.h"
+#include "tests/support/PowerUpRows.h"
 #include "world/typedefs.h"
 #include "tests/support/GlobalsGuard.h"
 
@@ -311,13 +312,16 @@ TEST_F(GameData, AliensThatFireOrTauntNameSoundsThatExist) {
 TEST_F(GameData, PowerUpSpritesKeepThePowerUpTablesLevels) {
     ASSERT_TRUE(Sprites());
     // At start-up a power-up sprite's non-zero first appearance replaces the
-    // table's first level; left at the default 1 it would let every power-up
-    // drop from the first level on.
-    for (const auto& row : TPowerUpData) {
-        TSpritePrototype* p = Sprites()->FindPrototype(row.SpriteName);
-        ASSERT_TRUE(p) << row.SpriteName;
-        const float level = p->FirstAppearance != 0 ? p->FirstAppearance : row.MinLevel;
-        EXPECT_EQ(level, row.MinLevel) << row.SpriteName;
+    // game's first level; left at the default 1 it would let every power-up
+    // drop from the first level on. Whichever of the two wins, aliens must
+    // first drop each power-up on the level the table is meant to hold.
+    for (size_t i = 0; i < TPowerUpData.size(); ++i) {
+        const testsupport::TPowerUpRow& want = testsupport::kPowerUpRows[i];
+        TSpritePrototype* p = Sprites()->FindPrototype(want.SpriteName);
+        ASSERT_TRUE(p) << want.SpriteName;
+        const float level = p->FirstAppearance != 0 ? p->FirstAppearance : TPowerUpData[i].MinLevel;
+        EXPECT_EQ(level, want.MinLevel)
+            << want.SpriteName << ": the sprite file gives " << p->FirstAppearance;
     }
 }
 

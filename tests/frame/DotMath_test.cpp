@@ -65,6 +65,47 @@ TEST(DotMath, AxisAngleAgreesWithSingleAxisRotations) {
     }
 }
 
+TEST(DotMath, AxisAngleTurnsAboutATiltedAxis) {
+    // About a tilted axis every cross term of the matrix counts; each row
+    // says where a unit vector goes, counter-clockwise seen from the axis' end.
+    const float third = 1 / std::sqrt(3.0f);
+    struct Case {
+        const char* name;
+        TVector3 axis;
+        float angle;
+        TVector3 images[3]; // of (1, 0, 0), (0, 1, 0), (0, 0, 1)
+    } cases[] = {
+        {"a quarter turn about (2, 3, 6) / 7",
+         {2 / 7.0f, 3 / 7.0f, 6 / 7.0f},
+         kQuarter,
+         {{4 / 49.0f, 48 / 49.0f, -9 / 49.0f},
+          {-36 / 49.0f, 9 / 49.0f, 32 / 49.0f},
+          {33 / 49.0f, 4 / 49.0f, 36 / 49.0f}}},
+        {"a third of a turn about the diagonal: x to y to z to x",
+         {third, third, third},
+         4 * kQuarter / 3,
+         {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMatrix3 m3;
+        AxisAngleMatrix3(c.axis, m3, c.angle);
+        TMatrix4 m4;
+        AxisAngleMatrix4(c.axis, m4, c.angle);
+        const TVector3 units[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+        for (int k = 0; k < 3; ++k) {
+            const TVector3& want = c.images[k];
+            TVector3 v = units[k];
+            VectorTimesMatrix3(v, m3);
+            ExpectNear(v, want.x, want.y, want.z);
+            TVector4 w{units[k].x, units[k].y, units[k].z, 1};
+            VectorTimesMatrix4(w, m4);
+            ExpectNear({w.x, w.y, w.z}, want.x, want.y, want.z);
+            EXPECT_NEAR(w.w, 1, 1e-6f);
+        }
+    }
+}
+
 TEST(DotMath, MatrixProductsMultiplyInOppositeOrders) {
     TMatrix3 rotate, scale = {2, 0, 0, 0, 1, 0, 0, 0, 1};
     AxisAngleMatrix3({0, 0, 1}, rotate, kQuarter);

@@ -4,9 +4,12 @@
 
 #include "platform/Image.h"
 #include "tests/support/GLTestWindow.h"
+#include "tests/support/GlobalsGuard.h"
 #include "tests/support/ImageFiles.h"
+#include "world/GameState.h"
 
 #include <cstring>
+#include <fstream>
 
 using testsupport::ColourNear;
 using testsupport::TColour;
@@ -155,4 +158,36 @@ TEST_F(GLTextures, SecondLoadOfANameReadsNoFile) {
     EXPECT_EQ(Manager.LastError, 2);
     ASSERT_EQ(Manager.Textures.size(), 1u);
     EXPECT_EQ(Manager.FindTexture("wall"), first);
+}
+
+TEST_F(GLTextures, TheTextureListsKeysChooseEachTexturesAlpha) {
+    testsupport::GlobalsGuard globals;
+    // One pixel at 25 and one at 35: a threshold of 30 clears only the first.
+    Write("pic.bmp", testsupport::Bitmap24(testsupport::MakePicture(2, 1, [](int32_t x, int32_t) {
+              return x == 0 ? TColour{25, 25, 25} : TColour{35, 0, 0};
+          })));
+    std::ofstream(Folder.Path() / "Textures" / "Game" / "Textures.ini", std::ios::binary)
+        << "[Wall.bmp]\ntexture=pic.bmp\n"
+           "[GLOW]\ntexture=pic.bmp\nselfmasked = true\n"
+           "[Dim]\ntexture=pic.bmp\nselfmasked=TRUE\nSelfMaskThreshold=40\n"
+           "[Odd]\ntexture=pic.bmp\nselfmasked=yes\n";
+    TGameState world(Folder.Base(), 0);
+    ASSERT_EQ(world.LoadTextures(), 0);
+    struct Case {
+        const char* name;
+        uint8_t alpha[2]; // of the pixel at 25 and the one at 35
+    } cases[] = {
+        {"WALL", {255, 255}}, // opaque: no self-masking and no alpha file
+        {"GLOW", {0, 255}},   // "true" in lower case self-masks too, at 30
+        {"DIM", {0, 0}},      // at the threshold it names
+        {"ODD", {255, 255}},  // only "true" self-masks
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TGameTexture* t = world.Textures->FindTexture(c.name);
+        ASSERT_NE(t, nullptr);
+        ASSERT_EQ(t->Pixels.size(), 2u);
+        EXPECT_EQ(t->Pixels[0], PackRGBA(25, 25, 25, c.alpha[0]));
+        EXPECT_EQ(t->Pixels[1], PackRGBA(35, 0, 0, c.alpha[1]));
+    }
 }

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 using testsupport::AlienWorld;
 
@@ -380,6 +381,26 @@ TEST_F(BossTest, TheMissileBossLaunchesNowAndThenAndKeepsItsDockedMissilesWhenKi
     World->RemoveDeadObjects(0);
     EXPECT_EQ(static_cast<size_t>(Count<THomingMissile>(World->EnemyWeapons)), launched)
         << "launched missiles fly on, docked ones go with the boss";
+}
+
+TEST_F(BossTest, TheSecondMissileOfAPairLeavesFromThePodAcross) {
+    auto* boss = Make<TMissileBoss>("MISSILEBOSS", {0, 0, Station()});
+    boss->BossState = 99; // holds still
+    int pairs = 0;
+    for (int f = 0; f < 20000 && pairs < 4; ++f) {
+        const size_t before = World->EnemyWeapons.size();
+        boss->Move(0.05f);
+        std::vector<const THomingMissile*> launched;
+        for (size_t i = before; i < World->EnemyWeapons.size(); ++i)
+            if (auto* m = dynamic_cast<const THomingMissile*>(World->EnemyWeapons[i].get()))
+                launched.push_back(m);
+        if (launched.size() < 2) continue;
+        ++pairs;
+        // The same row and column of the pod mirrored in x: level, 25 across.
+        EXPECT_EQ(std::fabs(launched[1]->Position.x - launched[0]->Position.x), 25) << "pair " << pairs;
+        EXPECT_EQ(launched[1]->Position.y, launched[0]->Position.y) << "pair " << pairs;
+    }
+    EXPECT_EQ(pairs, 4);
 }
 
 TEST_F(BossTest, TheMissileBossTurnsAtALimitedRateAcrossTheSeam) {

@@ -105,6 +105,21 @@ TEST_F(EffectsTest, AnExplodingSpriteWithoutAModelOfItsOwnScattersNothing) {
     burst.Start();
     burst.Move(1);
     EXPECT_EQ(burst.Age, 1);
+
+    // Bound to the prototype's model, which every liner shares: starting the
+    // burst must leave that model whole.
+    TExplodingSprite shared(World.get());
+    shared.SetSprite("liner");
+    ASSERT_TRUE(shared.Sprite->Mesh);
+    ASSERT_EQ(shared.Sprite->OwnsMesh, 0);
+    shared.Start();
+    int surfaces = 0;
+    shared.Sprite->Mesh->ForEachSurface([&](TACObject&, TACSurface& s) {
+        ++surfaces;
+        EXPECT_EQ(s.Spin, (std::array<int16_t, 3>{}));
+        EXPECT_EQ(s.Velocity, (std::array<float, 3>{}));
+    });
+    EXPECT_GT(surfaces, 0);
 }
 
 } // namespace

@@ -381,6 +381,8 @@ TEST_F(GameStateTest, TheTextureListLoadsInOrderAndStopsAtTheFirstFailure) {
     const Case cases[] = {
         {nullptr, 0, ""},
         {"[Wall.bmp]\ntexture=nowhere.bmp\n", 0, ""},
+        // Without a texture key the file looked for has no name.
+        {"[Bare]\nalpha=good.bmp\n", 4, "Texture \"\" cannot be found."},
         // The undecodable picture after the missing one is never read: it would answer 2.
         {"[Wall.bmp]\ntexture=nowhere.bmp\n[Glow]\ntexture=missing.bmp\n[Late]\ntexture=broken.bmp\n", 4,
          "Texture \"missing.bmp\" cannot be found."},

@@ -66,6 +66,21 @@ TEST_F(MissilesTest, APlayerMissileReachesATargetOnEverySide) {
     }
 }
 
+TEST_F(MissilesTest, AmongSeveralAliensAPlayerMissileTakesTheNearestInThreeDimensions) {
+    THomingMissile* m = Launch();
+    Alien({0, 60, 10}); // the nearest on the play plane, but high above it
+    ProbeNasty* nearest = Alien({0, 0, 40});
+    Alien({30, 0, 100});
+    int32_t nearestIndex = -1;
+    for (size_t i = 0; i < World->Nasties.size(); ++i)
+        if (World->Nasties[i].get() == nearest) nearestIndex = static_cast<int32_t>(i);
+    ASSERT_GE(nearestIndex, 0);
+    // Eleven picks among three miss a given alien about once in 86 choices.
+    int chosen = 0;
+    for (int k = 0; k < 50; ++k) chosen += m->FindTarget() == nearestIndex;
+    EXPECT_GE(chosen, 45);
+}
+
 TEST_F(MissilesTest, ATargetStraightBehindIsTurnedTowardAtNinetyDegreesASecond) {
     THomingMissile* m = Launch();
     Alien({0, 0, -200});

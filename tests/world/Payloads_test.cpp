@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace {
 
@@ -191,6 +192,38 @@ TEST_F(PayloadsTest, AnAreaMineArmsWhenHitRidesWithTheScreenAndBlowsOnTheSecondH
     EXPECT_EQ(mine->Dead, 0);
     World->UpdateObjects(0.02f);
     EXPECT_EQ(mine->Dead, 1) << "its blast burns 2 seconds";
+}
+
+TEST_F(PayloadsTest, AnAreaMinesBlastReachesThirtyTimesItsPowerAndWeakensWithDistance) {
+    for (float power : {1.0f, 2.0f}) {
+        SCOPED_TRACE(testing::Message() << "power " << power);
+        World->KillAllObjects();
+        World->RemoveDeadObjects(0);
+        TAreaMine* mine = Add(std::make_unique<TAreaMine>(World.get(), power));
+        mine->TakeDamage(nullptr, 1e9f);
+        World->UpdateObjects(0.01f); // arms
+        mine->TakeDamage(nullptr, 1e9f);
+        ASSERT_EQ(mine->Phase, 3);
+        const float reach = 30 * power;
+        struct Case {
+            TVector3 offset; // from the mine, in units of its reach
+            float share;     // of the full damage at the centre
+        } cases[] = {
+            {{0.5f, 0, 0}, 0.5f},
+            {{0, 0.48f, -0.64f}, 0.2f}, // 0.8 of the reach away, beyond two thirds of it
+            {{0, 0, 1.02f}, 0},
+        };
+        std::vector<ProbeNasty*> aliens;
+        for (const Case& c : cases) {
+            const TVector3& at = mine->Position;
+            aliens.push_back(Alien(
+                {at.x + c.offset.x * reach, at.y + c.offset.y * reach, at.z + c.offset.z * reach}, 1000));
+        }
+        World->UpdateObjects(0.01f);
+        for (size_t i = 0; i < aliens.size(); ++i)
+            EXPECT_NEAR(1000 - aliens[i]->GetShields(), 1000 * power * 0.01f * cases[i].share, 1e-3f)
+                << "alien " << i;
+    }
 }
 
 TEST_F(PayloadsTest, ClearingTheWeaponsEndsAPayloadInAnyPhaseWithoutABlast) {

@@ -1,7 +1,10 @@
 #include "world/typedefs.h"
 
+#include "tests/support/PowerUpRows.h"
+
 #include <gtest/gtest.h>
 #include <set>
+#include <string>
 
 TEST(AIClassTable, LookupIsCaseBlindAndTakesTheFirstRow) {
     struct Case {
@@ -62,6 +65,24 @@ TEST(PowerUpTable, EveryTypeOnceAndPayloadsLast) {
     EXPECT_STREQ(TPowerUpData[15].SpriteName, "L1_control");
     EXPECT_EQ(TPowerUpData[28].Family, 9);
     EXPECT_EQ(TPowerUpData[28].PowerLevel, 2);
+}
+
+TEST(PowerUpTable, EveryRowInItsPlaceWithEachColumn) {
+    // Drops, collection, the power-up model and the Payload Bay each read
+    // other columns of a row: one wrong cell shows up in only one of them.
+    for (size_t i = 0; i < TPowerUpData.size(); ++i) {
+        const TPowerUpDataRecord& r = TPowerUpData[i];
+        const testsupport::TPowerUpRow& want = testsupport::kPowerUpRows[i];
+        SCOPED_TRACE(testing::Message() << "row " << i << " " << want.Name);
+        EXPECT_EQ(r.PowerUpType, want.PowerUpType);
+        EXPECT_EQ(r.MinLevel, want.MinLevel);
+        EXPECT_EQ(r.PowerLevel, want.PowerLevel);
+        EXPECT_EQ(r.Family, want.Family);
+        EXPECT_EQ(r.IsPayload, want.IsPayload);
+        ASSERT_TRUE(r.Name && r.SpriteName);
+        EXPECT_EQ(std::string(r.Name), want.Name);
+        EXPECT_EQ(std::string(r.SpriteName), want.SpriteName);
+    }
 }
 
 TEST(KeyNames, RowsAndTheCharacterFallback) {
