@@ -1,6 +1,7 @@
 #include "frame/Logger.h"
 
 #include "platform/Files.h"
+#include "platform/Notifier.h"
 #include "platform/Signals.h"
 
 #include <cerrno>
@@ -133,12 +134,23 @@ void TLoggerWin::LeaveOnStopSignal() {
 }
 
 void TLoggerWin::EndProgram(int32_t exitCode) {
+    Leave(exitCode, true);
+}
+
+void TLoggerWin::EndProgramKeepingLog(int32_t exitCode) {
+    Leave(exitCode, false);
+}
+
+void TLoggerWin::Leave(int32_t exitCode, bool writeLog) {
     if (!ending_) {
         ending_ = true;
         // Leaving the screen in the game's display mode would strand the user
         // in it; the log must not be the one of an earlier run.
         if (RestoreDisplay) RestoreDisplay();
-        Close();
+        if (writeLog)
+            Close();
+        else
+            view_->Hide();
     }
     if (ExitProgram)
         ExitProgram(exitCode);
@@ -174,7 +186,10 @@ void TLoggerWin::Close() {
 }
 
 void TLoggerWin::FormClose() {
-    WriteLines(LogFilePath());
+    // Nobody asked for this file at that moment: a failure is no reason to
+    // stop the way out, but it must not pass unnoticed either.
+    std::string problem = WriteLines(LogFilePath());
+    if (!problem.empty()) std::fprintf(stderr, "Mirvolan: could not write the log: %s\n", problem.c_str());
 }
 
 std::string TLoggerWin::LogFilePath() const {
@@ -187,27 +202,29 @@ std::string TLoggerWin::LogFilePath() const {
     return folder + LogFileName;
 }
 
-bool TLoggerWin::WriteLines(const std::string& path) const {
+std::string TLoggerWin::WriteLines(const std::string& path) const {
     std::FILE* file = std::fopen(path.c_str(), "wb");
-    bool ok = file != nullptr;
+    if (!file) return "Cannot create file \"" + path + "\". " + std::strerror(errno);
+    bool ok = true;
     for (size_t i = 0; ok && i < lines_.size(); ++i) {
         ok = std::fwrite(lines_[i].data(), 1, lines_[i].size(), file) == lines_[i].size() &&
              std::fputc('\n', file) != EOF;
     }
     int error = errno;
-    if (file && std::fclose(file) != 0 && ok) {
+    if (std::fclose(file) != 0 && ok) {
         ok = false;
         error = errno;
     }
-    if (!ok)
-        std::fprintf(stderr, "Mirvolan: could not write the log to %s: %s\n", path.c_str(),
-                     std::strerror(error));
-    return ok;
+    if (!ok) return "Cannot write file \"" + path + "\". " + std::strerror(error);
+    return {};
 }
 
 void TLoggerWin::SaveLog1Click() {
     std::optional<std::string> name = view_->AskSaveFileName(SaveTitle, SaveFilter);
-    if (name && !name->empty()) WriteLines(WithDefaultExtension(*name, SaveDefaultExt));
+    if (!name || name->empty()) return;
+    // The user asked for this file and waits to hear whether it was written.
+    std::string problem = WriteLines(WithDefaultExtension(*name, SaveDefaultExt));
+    if (!problem.empty()) platform::Notifier().Notice("Mirvolan", problem);
 }
 
 void TLoggerWin::Exit1Click() {

@@ -71,6 +71,11 @@ public:
     // through Close, then ExitProgram. Runs once; a call while it runs only ends
     // the process. Exit codes above 128 are 128 + a stop signal's number.
     void EndProgram(int32_t exitCode);
+    // The way out after the settings dialog was cancelled: as EndProgram, but
+    // the log file stays as it is. Every attempt has written it as it ended,
+    // and a run with no attempt has nothing that should replace the log of
+    // an earlier run.
+    void EndProgramKeepingLog(int32_t exitCode);
 
     // Puts the desktop's own display mode back; set by the display code.
     std::function<void()> RestoreDisplay = [] {};
@@ -84,12 +89,13 @@ public:
 private:
     void FormClose();
     void FormKeyPress(char key);
-    // Writes every line to path, replacing the file; a failure is reported on
-    // standard error and gives false.
-    bool WriteLines(const std::string& path) const;
+    // Writes every line to path, replacing the file. Empty, or what went
+    // wrong in words for the user, naming the file.
+    std::string WriteLines(const std::string& path) const;
     void Count(uint8_t level);
     // A stop signal that came ends the program here.
     void LeaveOnStopSignal();
+    void Leave(int32_t exitCode, bool writeLog);
 
     void OnKeyPress(char ch) override { FormKeyPress(ch); }
     void OnClose() override { Close(); }

@@ -52,6 +52,9 @@ int main(int argc, char** argv) {
     }
     // The game window goes before the program ends.
     window.reset();
-    EndProgram(result);
+    if (DotDispModeDlg.Cancelled())
+        logger.EndProgramKeepingLog(result);
+    else
+        EndProgram(result);
     return result;
 }

@@ -202,6 +202,21 @@ TEST_F(LoggerWinTest, EndProgramRestoresTheDisplayWritesTheLogAndEndsWithTheCode
     EXPECT_EQ(ReadFile(folder / "MIRVOLAN.LOG"), "FATAL: no font\n");
 }
 
+TEST_F(LoggerWinTest, EndProgramKeepingLogRestoresTheDisplayAndLeavesTheLogFileAsItWas) {
+    std::ofstream(folder / "MIRVOLAN.LOG") << "the last attempt's log\n";
+    win->Show();
+    win->Log("Boot Sequence:", 0);
+    win->RestoreDisplay = [this] { events.push_back("restore"); };
+    win->EndProgramKeepingLog(0);
+    EXPECT_EQ(events, (std::vector<std::string>{"restore", "exit 0"}));
+    EXPECT_FALSE(win->IsShown());
+    EXPECT_EQ(ReadFile(folder / "MIRVOLAN.LOG"), "the last attempt's log\n");
+
+    fs::remove(folder / "MIRVOLAN.LOG");
+    win->EndProgramKeepingLog(0);
+    EXPECT_FALSE(fs::exists(folder / "MIRVOLAN.LOG")) << "no attempt, no log file";
+}
+
 TEST_F(LoggerWinTest, BetweenFramesTheWindowsEventsAreHandledWithoutWaiting) {
     win->ProcessEvents(); // hidden: nothing to look at
     EXPECT_EQ(fake->Polls, 0);
@@ -268,21 +283,29 @@ TEST_F(LoggerWinTest, EveryCloseWritesTheLogFileAndReplacesTheLastOne) {
     EXPECT_EQ(win->LogFilePath(), (folder / "MIRVOLAN.LOG").string());
 }
 
-TEST_F(LoggerWinTest, FailedWritesAreReportedOnStandardError) {
+TEST_F(LoggerWinTest, AFailedLogFileIsReportedOnStandardErrorAndAFailedSaveLogInAMessageBox) {
     win->Log("line", 0);
     win->SetLogFolder((folder / "no" / "such" / "folder").string());
     testing::internal::CaptureStderr();
     EXPECT_NO_THROW(win->Close());
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("no/such/folder/MIRVOLAN.LOG"), std::string::npos) << err;
+    EXPECT_TRUE(Globals.Notices.Notices.empty()) << "closing asks no one to press OK";
 
     fs::create_directory(folder / "taken.txt");
-    fake->ChosenFileName = (folder / "taken.txt").string(); // a folder is no file to write
+    const std::string taken = (folder / "taken.txt").string();
+    fake->ChosenFileName = taken; // a folder is no file to write
     testing::internal::CaptureStderr();
     EXPECT_NO_THROW(fake->Deliver({Kind::SaveLog}));
-    err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("taken.txt"), std::string::npos) << err;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    ASSERT_EQ(Globals.Notices.Notices.size(), 1u);
+    EXPECT_EQ(Globals.Notices.Notices[0].Caption, "Mirvolan");
+    EXPECT_EQ(Globals.Notices.Notices[0].Text, "Cannot create file \"" + taken + "\". Is a directory");
     EXPECT_TRUE(fs::is_directory(folder / "taken.txt"));
+
+    fake->ChosenFileName = (folder / "saved.txt").string(); // a good name: no message
+    win->SaveLog1Click();
+    EXPECT_EQ(Globals.Notices.Notices.size(), 1u);
 }
 
 TEST_F(LoggerWinTest, SaveLogWritesTheLinesToTheChosenFile) {

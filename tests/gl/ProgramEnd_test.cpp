@@ -37,8 +37,44 @@ protected:
         std::ofstream(Log()) << "Screen Mode and Resolution selected successfully.\n";
     }
 
+    // However a test ends, the game does not outlive it (a stray settings
+    // dialog would stand in the way of every later test on this display).
+    void TearDown() override {
+        if (started_ > 0 && waitpid(started_, nullptr, WNOHANG) == 0) {
+            kill(started_, SIGKILL);
+            waitpid(started_, nullptr, 0);
+        }
+    }
+
     fs::path Binary() const { return Folder.Path() / "mirvolan"; }
     fs::path Log() const { return Folder.Path() / "MIRVOLAN.LOG"; }
+
+    // A window of the game's own process: the test process may have status
+    // windows of its own with the same class.
+    static bool HasVisibleWindow(pid_t pid, const std::string& classPattern) {
+        const std::string command = "xdotool search --all --onlyvisible --pid " + std::to_string(pid) +
+                                    " --class '" + classPattern + "' >/dev/null 2>&1";
+        return std::system(command.c_str()) == 0;
+    }
+
+    // Presses the key on the game's settings dialog, again every few seconds
+    // (a busy machine may map the window before it listens), until done() or
+    // about 90 seconds have passed.
+    template <class TDone> static bool PressOnTheDialogUntil(pid_t pid, const std::string& key, TDone done) {
+        for (int i = 0; i < 900; ++i) {
+            if (done()) return true;
+            if (i % 30 == 0) {
+                const std::string command = "w=$(xdotool search --all --onlyvisible --pid " +
+                                            std::to_string(pid) +
+                                            " --class MirvolanSettings 2>/dev/null | head -1); "
+                                            "[ -n \"$w\" ] && timeout 10 xdotool windowfocus --sync $w key " +
+                                            key + " >/dev/null 2>&1";
+                std::system(command.c_str());
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return done();
+    }
 
     // Starts the game; its standard error goes to a file in the folder.
     pid_t Start(bool headless) {
@@ -53,6 +89,7 @@ protected:
             execl(Binary().c_str(), "mirvolan", static_cast<char*>(nullptr));
             _exit(121);
         }
+        started_ = pid;
         return pid;
     }
 
@@ -81,6 +118,7 @@ protected:
     }
 
     testsupport::TTempFolder Folder{"program_end"};
+    pid_t started_ = -1;
 };
 
 TEST_F(ProgramEnd, HeadlessAFatalStartUpSaysWhyOnStandardErrorEndsWithOneAndWritesTheLog) {
@@ -97,30 +135,11 @@ TEST_F(ProgramEnd, HeadlessAFatalStartUpSaysWhyOnStandardErrorEndsWithOneAndWrit
 
 TEST_F(ProgramEnd, ATermSignalDuringTheKeyWaitEndsTheProgramWithTheLogWritten) {
     const pid_t pid = Start(false);
-    // However the test ends, the game does not outlive it (a stray settings
-    // dialog would stand in the way of every later test on this display).
-    struct Reap {
-        pid_t Pid;
-        ~Reap() {
-            if (waitpid(Pid, nullptr, WNOHANG) == 0) {
-                kill(Pid, SIGKILL);
-                waitpid(Pid, nullptr, 0);
-            }
-        }
-    } reap{pid};
     // The settings dialog comes first: it is accepted as a player would,
-    // with Enter (again, until it has taken it: a busy machine may map the
-    // window before it listens). Accepting it shows the status window, where
-    // the failed start-up then waits for a key.
-    bool accepted = false;
-    for (int i = 0; i < 900 && !accepted; ++i) {
-        accepted = std::system("xdotool search --onlyvisible --class '^mirvolan$' >/dev/null 2>&1") == 0;
-        if (!accepted && i % 30 == 0)
-            std::system("w=$(xdotool search --onlyvisible --class MirvolanSettings 2>/dev/null | head -1); "
-                        "[ -n \"$w\" ] && timeout 10 xdotool windowfocus --sync $w key Return >/dev/null 2>&1");
-        if (!accepted) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    ASSERT_TRUE(accepted) << "the settings dialog was not accepted";
+    // with Enter. Accepting it shows the status window, where the failed
+    // start-up then waits for a key.
+    ASSERT_TRUE(PressOnTheDialogUntil(pid, "Return", [pid] { return HasVisibleWindow(pid, "^mirvolan$"); }))
+        << "the settings dialog was not accepted";
     // Time to fail the start-up and sit in the key wait, which never ends by itself.
     std::this_thread::sleep_for(std::chrono::seconds(3));
     int status = 0;
@@ -130,6 +149,19 @@ TEST_F(ProgramEnd, ATermSignalDuringTheKeyWaitEndsTheProgramWithTheLogWritten) {
     ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
     EXPECT_EQ(WTERMSIG(status), SIGTERM);
     ExpectAFreshLog();
+}
+
+// Escape on the settings dialog before any attempt: the program ends at once
+// and leaves the log of the earlier run as it was.
+TEST_F(ProgramEnd, EscapeOnTheDialogEndsTheProgramAndKeepsTheEarlierLog) {
+    const pid_t pid = Start(false);
+    int status = -1;
+    const bool ended =
+        PressOnTheDialogUntil(pid, "Escape", [&] { return waitpid(pid, &status, WNOHANG) == pid; });
+    ASSERT_TRUE(ended) << "the dialog did not take Escape";
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadText(Log()), "Screen Mode and Resolution selected successfully.\n");
 }
 
 } // namespace
