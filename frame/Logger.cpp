@@ -238,8 +238,12 @@ TLoggerWin& CreateLoggerWin() {
     platform::InstallStopSignals();
     static std::unique_ptr<TLoggerWin> window;
     if (!window) {
-        window = std::make_unique<TLoggerWin>(platform::CreateFltkLogWindow());
-        window->Headless = platform::Headless();
+        // The toolkit ends the process as soon as a window it makes needs a
+        // display that is not there; the program must first say why.
+        const bool haveDisplay = platform::DisplayProblem().empty();
+        window = std::make_unique<TLoggerWin>(haveDisplay ? platform::CreateFltkLogWindow()
+                                                          : platform::CreateScreenlessLogWindow());
+        window->Headless = platform::Headless() || !haveDisplay;
         platform::SetStopHandler([](int32_t signal) { window->EndProgram(128 + signal); });
         createdWindow = window.get();
         // An exception nobody caught still leaves through the way out.

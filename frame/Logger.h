@@ -115,8 +115,9 @@ private:
 
 // Makes the one status window on the screen (the first call; later calls give
 // the same window) and installs it as the log every subsystem writes to. It
-// is headless when platform::Headless() says so, and a stop signal seen by any
-// FLTK loop (a dialog's included) ends the program through it.
+// is headless when platform::Headless() says so or the X display cannot be
+// opened (it then has no screen at all), and a stop signal seen by any FLTK
+// loop (a dialog's included) ends the program through it.
 TLoggerWin& CreateLoggerWin();
 
 // The program's way out for code with no status window at hand (main, the

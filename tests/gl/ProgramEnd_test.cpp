@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <sys/wait.h>
 #include <thread>
@@ -76,14 +78,19 @@ protected:
         return done();
     }
 
-    // Starts the game; its standard error goes to a file in the folder.
-    pid_t Start(bool headless) {
+    // Starts the game; its standard error goes to a file in the folder. A
+    // display given replaces DISPLAY ("" unsets it).
+    pid_t Start(bool headless, const std::optional<std::string>& display = std::nullopt) {
         pid_t pid = fork();
         if (pid == 0) {
             if (headless)
                 setenv("MIRVOLAN_NO_DIALOGS", "1", 1);
             else
                 unsetenv("MIRVOLAN_NO_DIALOGS");
+            if (display && display->empty())
+                unsetenv("DISPLAY");
+            else if (display)
+                setenv("DISPLAY", display->c_str(), 1);
             FILE* err = std::freopen((Folder.Path() / "stderr.txt").c_str(), "w", stderr);
             if (!err) _exit(120);
             execl(Binary().c_str(), "mirvolan", static_cast<char*>(nullptr));
@@ -149,6 +156,26 @@ TEST_F(ProgramEnd, ATermSignalDuringTheKeyWaitEndsTheProgramWithTheLogWritten) {
     ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
     EXPECT_EQ(WTERMSIG(status), SIGTERM);
     ExpectAFreshLog();
+}
+
+// With no X display there is no window to show anything in: one line on
+// standard error names DISPLAY, the log has it too, and the program ends with 1.
+TEST_F(ProgramEnd, WithNoDisplayOneLineNamesDisplayTheLogIsWrittenAndTheProgramEndsWithOne) {
+    struct Case {
+        std::string Display, Says;
+    };
+    for (const Case& c :
+         {Case{"", "DISPLAY is not set"}, Case{":4242", "X display \":4242\" that DISPLAY names"}}) {
+        SCOPED_TRACE("DISPLAY=" + c.Display);
+        std::ofstream(Log()) << "Screen Mode and Resolution selected successfully.\n";
+        const int status = WaitFor(Start(false, c.Display), std::chrono::seconds(60));
+        ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        const std::string err = ReadText(Folder.Path() / "stderr.txt");
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_NE(err.find(c.Says), std::string::npos) << err;
+        EXPECT_EQ(ReadText(Log()), err) << "the log holds the same line";
+    }
 }
 
 // Escape on the settings dialog before any attempt: the program ends at once
