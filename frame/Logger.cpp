@@ -91,7 +91,8 @@ void TLoggerWin::Count(uint8_t level) {
 
 int32_t TLoggerWin::Log(const std::string& msg, uint8_t level) {
     std::vector<std::string> parts = SplitLines(PrefixOf(level) + msg);
-    if (Headless && (level == 1 || level == 2)) std::fprintf(stderr, "%s\n", JoinLines(parts).c_str());
+    if (Headless && (level == 1 || level == 2))
+        std::fprintf(stderr, "%s\n", platform::WithLogFile(JoinLines(parts)).c_str());
     view_->AppendLine(JoinLines(parts));
     for (auto& part : parts) lines_.push_back(std::move(part));
     Count(level);
@@ -103,7 +104,8 @@ void TLoggerWin::AppendToLine(int32_t index, const std::string& text, uint8_t le
     if (index >= 0 && index < static_cast<int32_t>(lines_.size())) {
         auto at = lines_.begin() + index;
         std::vector<std::string> parts = SplitLines(*at + (level <= 2 ? "  " : "") + text);
-        if (Headless && (level == 1 || level == 2)) std::fprintf(stderr, "%s\n", JoinLines(parts).c_str());
+        if (Headless && (level == 1 || level == 2))
+            std::fprintf(stderr, "%s\n", platform::WithLogFile(JoinLines(parts)).c_str());
         view_->ReplaceLine(index, JoinLines(parts));
         *at = std::move(parts[0]);
         lines_.insert(at + 1, parts.begin() + 1, parts.end());

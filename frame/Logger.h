@@ -83,7 +83,8 @@ public:
     // ends it by the stop signal when one came. Tests replace it.
     std::function<void(int32_t exitCode)> ExitProgram;
     // No one watches the window (MIRVOLAN_NO_DIALOGS, no display): warnings
-    // and fatal lines also go to standard error, and key waits do not wait.
+    // and fatal lines also go to standard error, naming the file in scope
+    // (platform::TLogFileScope), and key waits do not wait.
     bool Headless = false;
 
 private:

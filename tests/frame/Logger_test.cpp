@@ -187,6 +187,25 @@ TEST_F(LoggerWinTest, HeadlessWarningsAndFatalLinesAlsoGoToStandardErrorAndNothi
     EXPECT_EQ(fake->Pumps, 0) << "no one is there to press the key";
 }
 
+TEST_F(LoggerWinTest, HeadlessTheStandardErrorCopyOfALineNamesTheFileInScopeAndTheLogKeepsTheLine) {
+    win->Headless = true;
+    testing::internal::CaptureStderr();
+    {
+        platform::TLogFileScope sound("/game/sounds/POP.wav");
+        win->Log("Sound \"POP\" cannot be found in sound cache", 1);
+        win->Log("Checked the sounds folder", 0);
+    }
+    win->Log("There have been errors loading the sound effects.", 2);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "WARNING: Sound \"POP\" cannot be found in sound cache (file: /game/sounds/POP.wav)\n"
+              "FATAL: There have been errors loading the sound effects.\n");
+    win->Close();
+    EXPECT_EQ(ReadFile(folder / "MIRVOLAN.LOG"),
+              "WARNING: Sound \"POP\" cannot be found in sound cache\n"
+              "Checked the sounds folder\n"
+              "FATAL: There have been errors loading the sound effects.\n");
+}
+
 TEST_F(LoggerWinTest, EndProgramRestoresTheDisplayWritesTheLogAndEndsWithTheCode) {
     win->Log("FATAL: no font", 0);
     win->RestoreDisplay = [this] {
