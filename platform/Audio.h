@@ -21,9 +21,10 @@ public:
 
     virtual ~IAudioDevice() = default;
     // 16-bit stereo at the rate, interleaved left and right. False when there
-    // is no device to be had; nothing is reported.
+    // is no device to be had.
     virtual bool Open(int32_t rate, TBlockDone done) = 0;
-    // Why the last Open gave false, in the audio system's own words.
+    // Why the last Open gave false, in the audio system's own words (for the
+    // user: the device's owner decides whether to say it).
     virtual std::string OpenError() const { return {}; }
     // Appends a block of `count` samples (not frames); it must stay unchanged
     // until its completion is reported. Playing starts with the first block.
