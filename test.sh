@@ -47,12 +47,16 @@ configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo || exit 1
 echo "== tests"
 run_suite build build/ctest.log || status=1
 
+# The sanitizers' options of the suites, shared by the fuzz targets.
+SUITE_ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
+SUITE_UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
 echo "== build with AddressSanitizer and UndefinedBehaviorSanitizer"
 configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DMIRVOLAN_SANITIZE=ON -DMIRVOLAN_BENCH=OFF || exit 1
 echo "== tests under the sanitizers"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1 \
+ASAN_OPTIONS=$SUITE_ASAN_OPTIONS \
 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0 \
-UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+UBSAN_OPTIONS=$SUITE_UBSAN_OPTIONS \
   run_suite build-asan build-asan/ctest.log || status=1
 
 echo "== the sound tests under ThreadSanitizer (a build of just those)"
@@ -85,7 +89,11 @@ if configure_and_build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRVOLAN_F
       *) extra= ;;
     esac
     [ -n "$extra" ] && [ -d "$extra" ] && find "$extra" -type f -exec cp --backup=numbered -t "$work/" {} +
-    if timeout -k 5 $((FUZZ_SECONDS + 60)) "$target" -max_total_time="$FUZZ_SECONDS" -rss_limit_mb=2048 \
+    # Undefined behaviour stops a target as it stops the suites, instead of a
+    # line in a log nobody reads.
+    if ASAN_OPTIONS=$SUITE_ASAN_OPTIONS UBSAN_OPTIONS=$SUITE_UBSAN_OPTIONS \
+       LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0 \
+       timeout -k 5 $((FUZZ_SECONDS + 60)) "$target" -max_total_time="$FUZZ_SECONDS" -rss_limit_mb=2048 \
          -timeout=10 "$work" >"build-fuzz/$name.log" 2>&1; then
       echo "$name: ok ($(find "$work" -type f | wc -l) inputs)"
     else

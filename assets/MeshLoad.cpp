@@ -5,6 +5,7 @@
 #include "assets/VRML.h"
 #include "platform/Files.h"
 #include "frame/Logger.h"
+#include "platform/LogSink.h"
 #include "platform/Notifier.h"
 #include "platform/Text.h"
 
@@ -210,6 +211,7 @@ std::unique_ptr<TMesh> TMesh::Create(TTextureManager* textureManager, uint8_t Is
                                      const std::string& FileName) {
     auto mesh = std::make_unique<TMesh>(textureManager);
     const std::string shown = platform::ShownPath(FileName);
+    const platform::TLogFileScope file(shown);
     {
         // A file can raise one notice hundreds of times: each kind comes once.
         platform::TNoticeBatch notices(shown);

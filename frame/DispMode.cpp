@@ -231,6 +231,7 @@ void TDotDispModeDlg::btnOKClick() {
 }
 
 void TDotDispModeDlg::btnCancelClick() {
+    cancelled_ = true;
     Close();
 }
 

@@ -41,6 +41,8 @@ public:
     // Shows the dialog and runs it until it closes.
     void Run();
     bool Closed() const { return closed_; }
+    // Closed by Cancel, Escape or the close button, not by the end of a game.
+    bool Cancelled() const { return cancelled_; }
 
     void ReadSettings(const platform::TIniFile& ini);
     // Writes the section from the controls' state; false when the file could not be written.
@@ -83,4 +85,5 @@ private:
     void Close();
 
     bool closed_ = false;
+    bool cancelled_ = false;
 };

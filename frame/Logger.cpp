@@ -1,6 +1,7 @@
 #include "frame/Logger.h"
 
 #include "platform/Files.h"
+#include "platform/Notifier.h"
 #include "platform/Signals.h"
 
 #include <cerrno>
@@ -90,7 +91,8 @@ void TLoggerWin::Count(uint8_t level) {
 
 int32_t TLoggerWin::Log(const std::string& msg, uint8_t level) {
     std::vector<std::string> parts = SplitLines(PrefixOf(level) + msg);
-    if (Headless && (level == 1 || level == 2)) std::fprintf(stderr, "%s\n", JoinLines(parts).c_str());
+    if (Headless && (level == 1 || level == 2))
+        std::fprintf(stderr, "%s\n", platform::WithLogFile(JoinLines(parts)).c_str());
     view_->AppendLine(JoinLines(parts));
     for (auto& part : parts) lines_.push_back(std::move(part));
     Count(level);
@@ -102,7 +104,8 @@ void TLoggerWin::AppendToLine(int32_t index, const std::string& text, uint8_t le
     if (index >= 0 && index < static_cast<int32_t>(lines_.size())) {
         auto at = lines_.begin() + index;
         std::vector<std::string> parts = SplitLines(*at + (level <= 2 ? "  " : "") + text);
-        if (Headless && (level == 1 || level == 2)) std::fprintf(stderr, "%s\n", JoinLines(parts).c_str());
+        if (Headless && (level == 1 || level == 2))
+            std::fprintf(stderr, "%s\n", platform::WithLogFile(JoinLines(parts)).c_str());
         view_->ReplaceLine(index, JoinLines(parts));
         *at = std::move(parts[0]);
         lines_.insert(at + 1, parts.begin() + 1, parts.end());
@@ -133,12 +136,23 @@ void TLoggerWin::LeaveOnStopSignal() {
 }
 
 void TLoggerWin::EndProgram(int32_t exitCode) {
+    Leave(exitCode, true);
+}
+
+void TLoggerWin::EndProgramKeepingLog(int32_t exitCode) {
+    Leave(exitCode, false);
+}
+
+void TLoggerWin::Leave(int32_t exitCode, bool writeLog) {
     if (!ending_) {
         ending_ = true;
         // Leaving the screen in the game's display mode would strand the user
         // in it; the log must not be the one of an earlier run.
         if (RestoreDisplay) RestoreDisplay();
-        Close();
+        if (writeLog)
+            Close();
+        else
+            view_->Hide();
     }
     if (ExitProgram)
         ExitProgram(exitCode);
@@ -174,7 +188,10 @@ void TLoggerWin::Close() {
 }
 
 void TLoggerWin::FormClose() {
-    WriteLines(LogFilePath());
+    // Nobody asked for this file at that moment: a failure is no reason to
+    // stop the way out, but it must not pass unnoticed either.
+    std::string problem = WriteLines(LogFilePath());
+    if (!problem.empty()) std::fprintf(stderr, "Mirvolan: could not write the log: %s\n", problem.c_str());
 }
 
 std::string TLoggerWin::LogFilePath() const {
@@ -187,27 +204,29 @@ std::string TLoggerWin::LogFilePath() const {
     return folder + LogFileName;
 }
 
-bool TLoggerWin::WriteLines(const std::string& path) const {
+std::string TLoggerWin::WriteLines(const std::string& path) const {
     std::FILE* file = std::fopen(path.c_str(), "wb");
-    bool ok = file != nullptr;
+    if (!file) return "Cannot create file \"" + path + "\". " + std::strerror(errno);
+    bool ok = true;
     for (size_t i = 0; ok && i < lines_.size(); ++i) {
         ok = std::fwrite(lines_[i].data(), 1, lines_[i].size(), file) == lines_[i].size() &&
              std::fputc('\n', file) != EOF;
     }
     int error = errno;
-    if (file && std::fclose(file) != 0 && ok) {
+    if (std::fclose(file) != 0 && ok) {
         ok = false;
         error = errno;
     }
-    if (!ok)
-        std::fprintf(stderr, "Mirvolan: could not write the log to %s: %s\n", path.c_str(),
-                     std::strerror(error));
-    return ok;
+    if (!ok) return "Cannot write file \"" + path + "\". " + std::strerror(error);
+    return {};
 }
 
 void TLoggerWin::SaveLog1Click() {
     std::optional<std::string> name = view_->AskSaveFileName(SaveTitle, SaveFilter);
-    if (name && !name->empty()) WriteLines(WithDefaultExtension(*name, SaveDefaultExt));
+    if (!name || name->empty()) return;
+    // The user asked for this file and waits to hear whether it was written.
+    std::string problem = WriteLines(WithDefaultExtension(*name, SaveDefaultExt));
+    if (!problem.empty()) platform::Notifier().Notice("Mirvolan", problem);
 }
 
 void TLoggerWin::Exit1Click() {
@@ -221,8 +240,12 @@ TLoggerWin& CreateLoggerWin() {
     platform::InstallStopSignals();
     static std::unique_ptr<TLoggerWin> window;
     if (!window) {
-        window = std::make_unique<TLoggerWin>(platform::CreateFltkLogWindow());
-        window->Headless = platform::Headless();
+        // The toolkit ends the process as soon as a window it makes needs a
+        // display that is not there; the program must first say why.
+        const bool haveDisplay = platform::DisplayProblem().empty();
+        window = std::make_unique<TLoggerWin>(haveDisplay ? platform::CreateFltkLogWindow()
+                                                          : platform::CreateScreenlessLogWindow());
+        window->Headless = platform::Headless() || !haveDisplay;
         platform::SetStopHandler([](int32_t signal) { window->EndProgram(128 + signal); });
         createdWindow = window.get();
         // An exception nobody caught still leaves through the way out.

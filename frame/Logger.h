@@ -71,6 +71,11 @@ public:
     // through Close, then ExitProgram. Runs once; a call while it runs only ends
     // the process. Exit codes above 128 are 128 + a stop signal's number.
     void EndProgram(int32_t exitCode);
+    // The way out after the settings dialog was cancelled: as EndProgram, but
+    // the log file stays as it is. Every attempt has written it as it ended,
+    // and a run with no attempt has nothing that should replace the log of
+    // an earlier run.
+    void EndProgramKeepingLog(int32_t exitCode);
 
     // Puts the desktop's own display mode back; set by the display code.
     std::function<void()> RestoreDisplay = [] {};
@@ -78,18 +83,20 @@ public:
     // ends it by the stop signal when one came. Tests replace it.
     std::function<void(int32_t exitCode)> ExitProgram;
     // No one watches the window (MIRVOLAN_NO_DIALOGS, no display): warnings
-    // and fatal lines also go to standard error, and key waits do not wait.
+    // and fatal lines also go to standard error, naming the file in scope
+    // (platform::TLogFileScope), and key waits do not wait.
     bool Headless = false;
 
 private:
     void FormClose();
     void FormKeyPress(char key);
-    // Writes every line to path, replacing the file; a failure is reported on
-    // standard error and gives false.
-    bool WriteLines(const std::string& path) const;
+    // Writes every line to path, replacing the file. Empty, or what went
+    // wrong in words for the user, naming the file.
+    std::string WriteLines(const std::string& path) const;
     void Count(uint8_t level);
     // A stop signal that came ends the program here.
     void LeaveOnStopSignal();
+    void Leave(int32_t exitCode, bool writeLog);
 
     void OnKeyPress(char ch) override { FormKeyPress(ch); }
     void OnClose() override { Close(); }
@@ -109,8 +116,9 @@ private:
 
 // Makes the one status window on the screen (the first call; later calls give
 // the same window) and installs it as the log every subsystem writes to. It
-// is headless when platform::Headless() says so, and a stop signal seen by any
-// FLTK loop (a dialog's included) ends the program through it.
+// is headless when platform::Headless() says so or the X display cannot be
+// opened (it then has no screen at all), and a stop signal seen by any FLTK
+// loop (a dialog's included) ends the program through it.
 TLoggerWin& CreateLoggerWin();
 
 // The program's way out for code with no status window at hand (main, the

@@ -5,6 +5,7 @@
 #include "frame/Logger.h"
 #include "platform/Display.h"
 #include "platform/DispModeView.h"
+#include "platform/LogWindow.h"
 #include "platform/Window.h"
 #include "shell/Main.h"
 
@@ -20,6 +21,12 @@ int main(int argc, char** argv) {
     // own mode: a player must never be left in the game's.
     logger.RestoreDisplay = [] { platform::Display().RestoreDesktop(); };
     TDotTempWindow::ExitProgram = [](int code) { EndProgram(code); };
+    // Every window needs the X display; without one, say so in words a user
+    // can act on before the toolkit ends the program with its own bare line.
+    if (const std::string problem = platform::DisplayProblem(); !problem.empty()) {
+        logger.Log(problem, 2); // the status window is headless then: the line goes to standard error
+        EndProgram(1);
+    }
 
     // Tests, benches and CI must never wait on a dialog: the choices saved
     // (or the defaults) are accepted at once, in a window.
@@ -52,6 +59,9 @@ int main(int argc, char** argv) {
     }
     // The game window goes before the program ends.
     window.reset();
-    EndProgram(result);
+    if (DotDispModeDlg.Cancelled())
+        logger.EndProgramKeepingLog(result);
+    else
+        EndProgram(result);
     return result;
 }

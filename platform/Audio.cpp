@@ -14,8 +14,15 @@ public:
     ~SdlAudioDevice() override { Close(); }
 
     bool Open(int32_t rate, TBlockDone done) override {
-        if (device_) return false;
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+        if (device_) {
+            openError_ = "the device is open already";
+            return false;
+        }
+        openError_.clear();
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            openError_ = SDL_GetError();
+            return false;
+        }
         SDL_AudioSpec want{};
         SDL_AudioSpec have{};
         want.freq = rate;
@@ -34,11 +41,14 @@ public:
         // always sees 16-bit stereo at our rate.
         device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
         if (device_ == 0) {
+            openError_ = SDL_GetError();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return false;
         }
         return true;
     }
+
+    std::string OpenError() const override { return openError_; }
 
     void Queue(const int16_t* samples, int32_t count, int32_t user) override {
         bool start = false;
@@ -127,6 +137,7 @@ private:
     }
 
     SDL_AudioDeviceID device_ = 0;
+    std::string openError_;
     std::mutex mutex_;
     std::condition_variable queued_;
     std::deque<TQueued> queue_;

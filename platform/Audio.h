@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -20,8 +21,11 @@ public:
 
     virtual ~IAudioDevice() = default;
     // 16-bit stereo at the rate, interleaved left and right. False when there
-    // is no device to be had; nothing is reported.
+    // is no device to be had.
     virtual bool Open(int32_t rate, TBlockDone done) = 0;
+    // Why the last Open gave false, in the audio system's own words (for the
+    // user: the device's owner decides whether to say it).
+    virtual std::string OpenError() const { return {}; }
     // Appends a block of `count` samples (not frames); it must stay unchanged
     // until its completion is reported. Playing starts with the first block.
     virtual void Queue(const int16_t* samples, int32_t count, int32_t user) = 0;
@@ -38,8 +42,10 @@ std::unique_ptr<IAudioDevice> CreateSdlAudioDevice();
 class TFakeAudioDevice : public IAudioDevice {
 public:
     bool OpenSucceeds = true;
+    std::string OpenFailure = "no audio device"; // the reason a refused Open gives
 
     bool Open(int32_t rate, TBlockDone done) override;
+    std::string OpenError() const override { return OpenSucceeds ? std::string() : OpenFailure; }
     void Queue(const int16_t* samples, int32_t count, int32_t user) override;
     void Close() override;
 

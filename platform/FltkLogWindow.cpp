@@ -231,6 +231,19 @@ std::unique_ptr<ILogWindow> CreateFltkLogWindow() {
     return std::make_unique<TFltkLogWindow>();
 }
 
+std::string DisplayProblem() {
+    const char* name = std::getenv("DISPLAY");
+    if (!name || !*name)
+        return "No X display: DISPLAY is not set. Mirvolan needs an X server: set DISPLAY to one, or run it "
+               "under Xvfb.";
+    ::Display* display = XOpenDisplay(name);
+    if (!display)
+        return std::string("Cannot open the X display \"") + name +
+               "\" that DISPLAY names: is its X server running, and may this user use it?";
+    XCloseDisplay(display);
+    return {};
+}
+
 std::string FltkFilter(const std::string& filter) {
     std::vector<std::string> items;
     size_t start = 0;

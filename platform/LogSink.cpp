@@ -6,6 +6,26 @@ namespace platform {
 
 namespace {
 ILogSink* installed = nullptr;
+// Loading happens on the main thread only; the scopes nest with its calls.
+std::vector<std::string> fileScopes;
+} // namespace
+
+TLogFileScope::TLogFileScope(std::string path) {
+    fileScopes.push_back(std::move(path));
+}
+
+TLogFileScope::~TLogFileScope() {
+    fileScopes.pop_back();
+}
+
+std::string LogFileInScope() {
+    return fileScopes.empty() ? std::string() : fileScopes.back();
+}
+
+std::string WithLogFile(const std::string& line) {
+    const std::string file = LogFileInScope();
+    if (file.empty() || line.find(file) != std::string::npos) return line;
+    return line + " (file: " + file + ")";
 }
 
 ILogSink& LogSink() {
@@ -16,10 +36,14 @@ ILogSink& LogSink() {
 void SetLogSink(ILogSink* sink) { installed = sink; }
 
 int32_t TMemoryLogSink::Log(const std::string& msg, uint8_t level) {
-    Lines.push_back({msg, level});
+    Lines.push_back({msg, level, LogFileInScope()});
     if (level == 1) ++warnings_;
     if (level == 2) ++fatals_;
-    if (echo_) std::fprintf(stderr, "%s%s\n", level == 1 ? "WARNING: " : level == 2 ? "FATAL: " : "", msg.c_str());
+    if (echo_)
+        std::fprintf(stderr, "%s\n",
+                     level == 1   ? WithLogFile("WARNING: " + msg).c_str()
+                     : level == 2 ? WithLogFile("FATAL: " + msg).c_str()
+                                  : msg.c_str());
     return static_cast<int32_t>(Lines.size()) - 1;
 }
 

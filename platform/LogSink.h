@@ -24,6 +24,24 @@ public:
     virtual void ProcessEvents() {}
 };
 
+// Names the file that the lines logged while it lives are about: the model,
+// texture or sound being loaded. The innermost scope counts. The log names
+// such a file on lines nearby; a warning or fatal line copied alone to
+// standard error must name it itself.
+class TLogFileScope {
+public:
+    explicit TLogFileScope(std::string path);
+    ~TLogFileScope();
+    TLogFileScope(const TLogFileScope&) = delete;
+    TLogFileScope& operator=(const TLogFileScope&) = delete;
+};
+
+// The file of the innermost scope; empty outside every scope.
+std::string LogFileInScope();
+// A line as its copy on standard error shows it: followed by the file in
+// scope, unless there is none or the line names it already.
+std::string WithLogFile(const std::string& line);
+
 ILogSink& LogSink();
 // Installs a sink (not owned); nullptr restores the memory sink.
 void SetLogSink(ILogSink* sink);
@@ -34,6 +52,7 @@ public:
     struct Entry {
         std::string Text;
         uint8_t Level;
+        std::string File = {}; // the file in scope when it was logged
     };
     explicit TMemoryLogSink(bool echo = false) : echo_(echo) {}
     int32_t Log(const std::string& msg, uint8_t level) override;

@@ -59,6 +59,15 @@ public:
 // The real window. Needs a display once it is shown.
 std::unique_ptr<ILogWindow> CreateFltkLogWindow();
 
+// A status window for a program with no display to show one on: it shows
+// nothing, keeps only its text, and no event ever comes from it.
+std::unique_ptr<ILogWindow> CreateScreenlessLogWindow();
+
+// Why no window of the program can be shown: empty when the X display that
+// DISPLAY names can be opened, otherwise one line for the user that names
+// DISPLAY. (The toolkit's own complaint names neither the variable nor a cure.)
+std::string DisplayProblem();
+
 // "Text Files|*.txt|All|*" as the file chooser writes it: "Text Files\t*.txt\nAll\t*".
 std::string FltkFilter(const std::string& filter);
 

@@ -2,6 +2,7 @@
 
 #include "platform/Audio.h"
 #include "platform/Clock.h"
+#include "platform/LogSink.h"
 
 #include <algorithm>
 #include <cmath>
@@ -128,6 +129,10 @@ TSoundMixer::TSoundMixer(int32_t Rate, std::unique_ptr<platform::IAudioDevice> d
     if (!ProgramMixer.compare_exchange_strong(none, this)) return;
     if (!Device->Open(MixRate, [this](int32_t user) { WaveOutCallback(user); })) {
         ProgramMixer.store(nullptr);
+        // A plain line, not a warning: the game goes on as it should, only
+        // without sound, and the player should know why there is none.
+        platform::LogSink().Log(
+            "No sound device could be opened, the game runs silent: " + Device->OpenError(), 0);
         return;
     }
     for (int32_t i = 0; i < BlockCount; ++i) {

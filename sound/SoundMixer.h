@@ -71,7 +71,8 @@ public:
     // Opens the SDL audio device for the rate.
     explicit TSoundMixer(int32_t Rate);
     // Opens the given device. Closed, and silent, when the device cannot be
-    // opened, when another mixer of the program is open, or for a rate below 11025.
+    // opened (one plain status line then says why), when another mixer of the
+    // program is open, or for a rate below 11025.
     TSoundMixer(int32_t Rate, std::unique_ptr<platform::IAudioDevice> device);
     virtual ~TSoundMixer();
     TSoundMixer(const TSoundMixer&) = delete;

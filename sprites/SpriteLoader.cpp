@@ -6,6 +6,7 @@
 
 #include "frame/Logger.h"
 #include "platform/Files.h"
+#include "platform/LogSink.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -127,6 +128,7 @@ int32_t TSpriteDatabase::ExpectSemicolon() {
 }
 
 int32_t TSpriteDatabase::LoadScript(const std::string& FileName) {
+    const platform::TLogFileScope file(platform::ShownPath(FileName));
     LoggerWin().Log("Script: \"" + platform::ShownPath(FileName) + "\"", 0);
     std::vector<uint8_t> data;
     if (!platform::ReadWholeFile(FileName, data) ||

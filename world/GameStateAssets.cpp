@@ -4,6 +4,7 @@
 #include "frame/Logger.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
+#include "platform/LogSink.h"
 #include "platform/Text.h"
 #include "sound/SoundMixer.h"
 #include "sprites/SpriteScripter.h"
@@ -38,6 +39,7 @@ TLoadResult TGameState::LoadTextures() {
         for (const std::string& section : list.SectionNames()) {
             std::string name = NameWithoutExtension(section);
             std::string texture = list.ReadString(section, "texture", "");
+            const platform::TLogFileScope file(platform::ShownPath(BasePath + "Textures\\Game\\" + texture));
             std::string alpha = list.ReadString(section, "alpha", "");
             bool selfMasked = platform::SameText(list.ReadString(section, "selfmasked", "FALSE"), "TRUE");
             int32_t threshold = list.ReadInteger(section, "SelfMaskThreshold", 30);
@@ -89,6 +91,7 @@ TGameSound* TGameState::GetSound(const std::string& Name) {
     for (const auto& sound : SoundCache)
         if (sound->Name == key) return sound.get();
     std::string path = BasePath + "sounds\\" + key + ".wav";
+    const platform::TLogFileScope file(platform::ShownPath(path));
     if (!platform::FileExists(path)) {
         LoggerWin().Log("Sound \"" + key + "\" cannot be found in sound cache", 1);
         return nullptr;

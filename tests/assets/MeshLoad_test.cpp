@@ -25,7 +25,6 @@ using V3 = std::array<float, 3>;
 // Notices are recorded and status lines kept for each test.
 class VRMLModel : public testing::Test {
 protected:
-
     // The model as built from the scene, before normalisation.
     std::unique_ptr<TMesh> Build(const std::string& text, TTextureManager* tm = nullptr) {
         TVRMLScene scene;
@@ -495,6 +494,21 @@ TEST_F(VRMLModelFile, AFilesNoticesComeOncePerKindAndAModelWithNothingToDrawIsNa
                               "Model file \"" + shown + "/Spheres.wrl\" holds no polygons the game can draw.",
                               "Model file \"" + shown + "/Noise.wrl\" holds no polygons the game can draw.",
                           }));
+}
+
+// A warning inside a model file (a texture it names that cannot be had) is
+// logged with the model's file in scope, for its copy on standard error.
+TEST_F(VRMLModelFile, AWarningWhileAModelLoadsHasTheModelsFileInScope) {
+    const std::string ship =
+        Write("Ship.wrl", "DEF C Transform { children [ Shape { appearance Appearance { "
+                          "material Material { } texture ImageTexture { url \"gone.bmp\" } } "
+                          "geometry IndexedFaceSet { coord Coordinate { point [ 0 0 0, 1 0 0, "
+                          "0 1 0 ] } coordIndex [ 0, 1, 2, -1 ] } } ] }");
+    TTextureManager textures(root.string() + "/");
+    auto mesh = TMesh::Create(&textures, 1, ship);
+    ASSERT_EQ(Warnings(), (std::vector<std::string>{"Texture \"gone.bmp\" could not be loaded."}));
+    EXPECT_EQ(log.Lines.back().File, (root / "Meshes" / "Ship.wrl").string());
+    EXPECT_EQ(platform::LogFileInScope(), "");
 }
 
 TEST(NoticeBatch, InnerBatchesHandTheirNoticesToTheOuterOneAndNothingComesUntilTheEnd) {

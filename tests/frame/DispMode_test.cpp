@@ -242,6 +242,7 @@ TEST_F(DispModeDlgTest, AcceptingSwitchesStartsTheGameAndEndsWithTheShutDownLine
     Dialog.btnOKClick();
     EXPECT_TRUE(ran);
     EXPECT_TRUE(Dialog.Closed());
+    EXPECT_FALSE(Dialog.Cancelled()) << "the end of a game is no cancel";
     EXPECT_EQ(Display.Changes, (std::vector<std::string>{"1024x768x32@75", "desktop"}));
     const std::vector<std::string>& lines = Logger->Lines();
     ASSERT_GE(lines.size(), 13u);
@@ -341,6 +342,7 @@ TEST_F(DispModeDlgTest, CancelEndsWithoutALogFile) {
     Dialog.FormCreate();
     Dialog.btnCancelClick();
     EXPECT_TRUE(Dialog.Closed());
+    EXPECT_TRUE(Dialog.Cancelled()) << "the program's end keeps the log as it is";
     EXPECT_FALSE(View.IsShown());
     EXPECT_TRUE(StatusView->Calls.empty()) << "the status window was never shown";
     EXPECT_FALSE(std::filesystem::exists(Logger->LogFilePath()));

@@ -187,6 +187,25 @@ TEST_F(LoggerWinTest, HeadlessWarningsAndFatalLinesAlsoGoToStandardErrorAndNothi
     EXPECT_EQ(fake->Pumps, 0) << "no one is there to press the key";
 }
 
+TEST_F(LoggerWinTest, HeadlessTheStandardErrorCopyOfALineNamesTheFileInScopeAndTheLogKeepsTheLine) {
+    win->Headless = true;
+    testing::internal::CaptureStderr();
+    {
+        platform::TLogFileScope sound("/game/sounds/POP.wav");
+        win->Log("Sound \"POP\" cannot be found in sound cache", 1);
+        win->Log("Checked the sounds folder", 0);
+    }
+    win->Log("There have been errors loading the sound effects.", 2);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "WARNING: Sound \"POP\" cannot be found in sound cache (file: /game/sounds/POP.wav)\n"
+              "FATAL: There have been errors loading the sound effects.\n");
+    win->Close();
+    EXPECT_EQ(ReadFile(folder / "MIRVOLAN.LOG"),
+              "WARNING: Sound \"POP\" cannot be found in sound cache\n"
+              "Checked the sounds folder\n"
+              "FATAL: There have been errors loading the sound effects.\n");
+}
+
 TEST_F(LoggerWinTest, EndProgramRestoresTheDisplayWritesTheLogAndEndsWithTheCode) {
     win->Log("FATAL: no font", 0);
     win->RestoreDisplay = [this] {
@@ -200,6 +219,21 @@ TEST_F(LoggerWinTest, EndProgramRestoresTheDisplayWritesTheLogAndEndsWithTheCode
     win->EndProgram(1);
     EXPECT_EQ(events, (std::vector<std::string>{"restore", "exit 7", "exit 1 logged"}));
     EXPECT_EQ(ReadFile(folder / "MIRVOLAN.LOG"), "FATAL: no font\n");
+}
+
+TEST_F(LoggerWinTest, EndProgramKeepingLogRestoresTheDisplayAndLeavesTheLogFileAsItWas) {
+    std::ofstream(folder / "MIRVOLAN.LOG") << "the last attempt's log\n";
+    win->Show();
+    win->Log("Boot Sequence:", 0);
+    win->RestoreDisplay = [this] { events.push_back("restore"); };
+    win->EndProgramKeepingLog(0);
+    EXPECT_EQ(events, (std::vector<std::string>{"restore", "exit 0"}));
+    EXPECT_FALSE(win->IsShown());
+    EXPECT_EQ(ReadFile(folder / "MIRVOLAN.LOG"), "the last attempt's log\n");
+
+    fs::remove(folder / "MIRVOLAN.LOG");
+    win->EndProgramKeepingLog(0);
+    EXPECT_FALSE(fs::exists(folder / "MIRVOLAN.LOG")) << "no attempt, no log file";
 }
 
 TEST_F(LoggerWinTest, BetweenFramesTheWindowsEventsAreHandledWithoutWaiting) {
@@ -268,21 +302,29 @@ TEST_F(LoggerWinTest, EveryCloseWritesTheLogFileAndReplacesTheLastOne) {
     EXPECT_EQ(win->LogFilePath(), (folder / "MIRVOLAN.LOG").string());
 }
 
-TEST_F(LoggerWinTest, FailedWritesAreReportedOnStandardError) {
+TEST_F(LoggerWinTest, AFailedLogFileIsReportedOnStandardErrorAndAFailedSaveLogInAMessageBox) {
     win->Log("line", 0);
     win->SetLogFolder((folder / "no" / "such" / "folder").string());
     testing::internal::CaptureStderr();
     EXPECT_NO_THROW(win->Close());
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("no/such/folder/MIRVOLAN.LOG"), std::string::npos) << err;
+    EXPECT_TRUE(Globals.Notices.Notices.empty()) << "closing asks no one to press OK";
 
     fs::create_directory(folder / "taken.txt");
-    fake->ChosenFileName = (folder / "taken.txt").string(); // a folder is no file to write
+    const std::string taken = (folder / "taken.txt").string();
+    fake->ChosenFileName = taken; // a folder is no file to write
     testing::internal::CaptureStderr();
     EXPECT_NO_THROW(fake->Deliver({Kind::SaveLog}));
-    err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("taken.txt"), std::string::npos) << err;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    ASSERT_EQ(Globals.Notices.Notices.size(), 1u);
+    EXPECT_EQ(Globals.Notices.Notices[0].Caption, "Mirvolan");
+    EXPECT_EQ(Globals.Notices.Notices[0].Text, "Cannot create file \"" + taken + "\". Is a directory");
     EXPECT_TRUE(fs::is_directory(folder / "taken.txt"));
+
+    fake->ChosenFileName = (folder / "saved.txt").string(); // a good name: no message
+    win->SaveLog1Click();
+    EXPECT_EQ(Globals.Notices.Notices.size(), 1u);
 }
 
 TEST_F(LoggerWinTest, SaveLogWritesTheLinesToTheChosenFile) {

@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <sys/wait.h>
 #include <thread>
@@ -37,22 +39,64 @@ protected:
         std::ofstream(Log()) << "Screen Mode and Resolution selected successfully.\n";
     }
 
+    // However a test ends, the game does not outlive it (a stray settings
+    // dialog would stand in the way of every later test on this display).
+    void TearDown() override {
+        if (started_ > 0 && waitpid(started_, nullptr, WNOHANG) == 0) {
+            kill(started_, SIGKILL);
+            waitpid(started_, nullptr, 0);
+        }
+    }
+
     fs::path Binary() const { return Folder.Path() / "mirvolan"; }
     fs::path Log() const { return Folder.Path() / "MIRVOLAN.LOG"; }
 
-    // Starts the game; its standard error goes to a file in the folder.
-    pid_t Start(bool headless) {
+    // A window of the game's own process: the test process may have status
+    // windows of its own with the same class.
+    static bool HasVisibleWindow(pid_t pid, const std::string& classPattern) {
+        const std::string command = "xdotool search --all --onlyvisible --pid " + std::to_string(pid) +
+                                    " --class '" + classPattern + "' >/dev/null 2>&1";
+        return std::system(command.c_str()) == 0;
+    }
+
+    // Presses the key on the game's settings dialog, again every few seconds
+    // (a busy machine may map the window before it listens), until done() or
+    // about 90 seconds have passed.
+    template <class TDone> static bool PressOnTheDialogUntil(pid_t pid, const std::string& key, TDone done) {
+        for (int i = 0; i < 900; ++i) {
+            if (done()) return true;
+            if (i % 30 == 0) {
+                const std::string command = "w=$(xdotool search --all --onlyvisible --pid " +
+                                            std::to_string(pid) +
+                                            " --class MirvolanSettings 2>/dev/null | head -1); "
+                                            "[ -n \"$w\" ] && timeout 10 xdotool windowfocus --sync $w key " +
+                                            key + " >/dev/null 2>&1";
+                std::system(command.c_str());
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return done();
+    }
+
+    // Starts the game; its standard error goes to a file in the folder. A
+    // display given replaces DISPLAY ("" unsets it).
+    pid_t Start(bool headless, const std::optional<std::string>& display = std::nullopt) {
         pid_t pid = fork();
         if (pid == 0) {
             if (headless)
                 setenv("MIRVOLAN_NO_DIALOGS", "1", 1);
             else
                 unsetenv("MIRVOLAN_NO_DIALOGS");
+            if (display && display->empty())
+                unsetenv("DISPLAY");
+            else if (display)
+                setenv("DISPLAY", display->c_str(), 1);
             FILE* err = std::freopen((Folder.Path() / "stderr.txt").c_str(), "w", stderr);
             if (!err) _exit(120);
             execl(Binary().c_str(), "mirvolan", static_cast<char*>(nullptr));
             _exit(121);
         }
+        started_ = pid;
         return pid;
     }
 
@@ -81,6 +125,7 @@ protected:
     }
 
     testsupport::TTempFolder Folder{"program_end"};
+    pid_t started_ = -1;
 };
 
 TEST_F(ProgramEnd, HeadlessAFatalStartUpSaysWhyOnStandardErrorEndsWithOneAndWritesTheLog) {
@@ -97,30 +142,11 @@ TEST_F(ProgramEnd, HeadlessAFatalStartUpSaysWhyOnStandardErrorEndsWithOneAndWrit
 
 TEST_F(ProgramEnd, ATermSignalDuringTheKeyWaitEndsTheProgramWithTheLogWritten) {
     const pid_t pid = Start(false);
-    // However the test ends, the game does not outlive it (a stray settings
-    // dialog would stand in the way of every later test on this display).
-    struct Reap {
-        pid_t Pid;
-        ~Reap() {
-            if (waitpid(Pid, nullptr, WNOHANG) == 0) {
-                kill(Pid, SIGKILL);
-                waitpid(Pid, nullptr, 0);
-            }
-        }
-    } reap{pid};
     // The settings dialog comes first: it is accepted as a player would,
-    // with Enter (again, until it has taken it: a busy machine may map the
-    // window before it listens). Accepting it shows the status window, where
-    // the failed start-up then waits for a key.
-    bool accepted = false;
-    for (int i = 0; i < 900 && !accepted; ++i) {
-        accepted = std::system("xdotool search --onlyvisible --class '^mirvolan$' >/dev/null 2>&1") == 0;
-        if (!accepted && i % 30 == 0)
-            std::system("w=$(xdotool search --onlyvisible --class MirvolanSettings 2>/dev/null | head -1); "
-                        "[ -n \"$w\" ] && timeout 10 xdotool windowfocus --sync $w key Return >/dev/null 2>&1");
-        if (!accepted) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    ASSERT_TRUE(accepted) << "the settings dialog was not accepted";
+    // with Enter. Accepting it shows the status window, where the failed
+    // start-up then waits for a key.
+    ASSERT_TRUE(PressOnTheDialogUntil(pid, "Return", [pid] { return HasVisibleWindow(pid, "^mirvolan$"); }))
+        << "the settings dialog was not accepted";
     // Time to fail the start-up and sit in the key wait, which never ends by itself.
     std::this_thread::sleep_for(std::chrono::seconds(3));
     int status = 0;
@@ -130,6 +156,39 @@ TEST_F(ProgramEnd, ATermSignalDuringTheKeyWaitEndsTheProgramWithTheLogWritten) {
     ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
     EXPECT_EQ(WTERMSIG(status), SIGTERM);
     ExpectAFreshLog();
+}
+
+// With no X display there is no window to show anything in: one line on
+// standard error names DISPLAY, the log has it too, and the program ends with 1.
+TEST_F(ProgramEnd, WithNoDisplayOneLineNamesDisplayTheLogIsWrittenAndTheProgramEndsWithOne) {
+    struct Case {
+        std::string Display, Says;
+    };
+    for (const Case& c :
+         {Case{"", "DISPLAY is not set"}, Case{":4242", "X display \":4242\" that DISPLAY names"}}) {
+        SCOPED_TRACE("DISPLAY=" + c.Display);
+        std::ofstream(Log()) << "Screen Mode and Resolution selected successfully.\n";
+        const int status = WaitFor(Start(false, c.Display), std::chrono::seconds(60));
+        ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        const std::string err = ReadText(Folder.Path() / "stderr.txt");
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_NE(err.find(c.Says), std::string::npos) << err;
+        EXPECT_EQ(ReadText(Log()), err) << "the log holds the same line";
+    }
+}
+
+// Escape on the settings dialog before any attempt: the program ends at once
+// and leaves the log of the earlier run as it was.
+TEST_F(ProgramEnd, EscapeOnTheDialogEndsTheProgramAndKeepsTheEarlierLog) {
+    const pid_t pid = Start(false);
+    int status = -1;
+    const bool ended =
+        PressOnTheDialogUntil(pid, "Escape", [&] { return waitpid(pid, &status, WNOHANG) == pid; });
+    ASSERT_TRUE(ended) << "the dialog did not take Escape";
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadText(Log()), "Screen Mode and Resolution selected successfully.\n");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // faster than real time and writes the mixed stream to a file.
 #include "sound/SoundMixer.h"
 
+#include "platform/LogSink.h"
 #include "tests/sound/WaveImages.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +57,20 @@ int64_t FindSound(const std::vector<int16_t>& stream, const std::vector<int16_t>
         if (k == sound.size()) return static_cast<int64_t>(i / 2);
     }
     return -1;
+}
+
+TEST(SdlAudio, WithNoDeviceTheMixerRunsSilentAndOnePlainLineGivesSdlsReason) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "nosuchdriver");
+    platform::TMemoryLogSink log;
+    platform::ILogSink* saved = &platform::LogSink();
+    platform::SetLogSink(&log);
+    std::unique_ptr<TSoundMixer> mixer = CreateSoundMixer(22050);
+    platform::SetLogSink(saved);
+    EXPECT_FALSE(mixer->IsOpen());
+    ASSERT_EQ(log.Lines.size(), 1u);
+    EXPECT_EQ(log.Lines[0].Level, 0);
+    EXPECT_EQ(log.Lines[0].Text.rfind("No sound device could be opened, the game runs silent: ", 0), 0u);
+    EXPECT_NE(log.Lines[0].Text.find("nosuchdriver"), std::string::npos) << "SDL's own reason";
 }
 
 TEST(SdlAudio, PlayedSoundsAreRecordedWholeAndKeepTheirDelay) {

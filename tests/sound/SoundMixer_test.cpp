@@ -4,6 +4,7 @@
 
 #include "platform/Audio.h"
 #include "platform/Clock.h"
+#include "platform/LogSink.h"
 #include "tests/sound/WaveImages.h"
 
 #include <gtest/gtest.h>
@@ -427,25 +428,44 @@ TEST(MixerImages, TheSamplesAreFoundAfterTheChunksBeforeThem) {
     EXPECT_EQ(image[format.DataOffset], 1);
 }
 
-TEST(MixerLifetime, ADeviceThatCannotBeOpenedLeavesTheMixerClosedAndSilent) {
+// Puts back the log sink a test installs.
+struct TSinkInstalled {
+    explicit TSinkInstalled(platform::ILogSink& sink) : saved(&platform::LogSink()) {
+        platform::SetLogSink(&sink);
+    }
+    ~TSinkInstalled() { platform::SetLogSink(saved); }
+    platform::ILogSink* saved;
+};
+
+TEST(MixerLifetime, ADeviceThatCannotBeOpenedLeavesTheMixerClosedAndSilentWithOneLineSayingWhy) {
+    platform::TMemoryLogSink log;
+    TSinkInstalled installed(log);
     auto device = std::make_unique<platform::TFakeAudioDevice>();
     platform::TFakeAudioDevice* fake = device.get();
     fake->OpenSucceeds = false;
+    fake->OpenFailure = "Audio target 'pulse' not available";
     TSoundMixer mixer(22050, std::move(device));
     EXPECT_FALSE(mixer.IsOpen());
     EXPECT_EQ(fake->OpenCount, 1);
+    ASSERT_EQ(log.Lines.size(), 1u);
+    EXPECT_EQ(log.Lines[0].Text,
+              "No sound device could be opened, the game runs silent: Audio target 'pulse' not available");
+    EXPECT_EQ(log.Lines[0].Level, 0) << "no warning: the game goes on as it should";
     EXPECT_EQ(mixer.PlaySound(Mono16(22050, {300}), 0), 0) << "a closed mixer answers 0";
     mixer.Destroy();
     EXPECT_EQ(fake->CloseCount, 0) << "nothing to close";
 }
 
 TEST(MixerLifetime, OnlyOneMixerOfTheProgramOpensTheDevice) {
+    platform::TMemoryLogSink log;
+    TSinkInstalled installed(log);
     MixerRun first(22050);
     auto device = std::make_unique<platform::TFakeAudioDevice>();
     platform::TFakeAudioDevice* fake = device.get();
     auto second = std::make_unique<TSoundMixer>(22050, std::move(device));
     EXPECT_FALSE(second->IsOpen());
     EXPECT_EQ(fake->OpenCount, 0);
+    EXPECT_TRUE(log.Lines.empty()) << "the device is there, only taken by the first mixer";
     second.reset();
     first.Mixer->Destroy();
     auto third = std::make_unique<TSoundMixer>(22050, std::make_unique<platform::TFakeAudioDevice>());

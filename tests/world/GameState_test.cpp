@@ -310,6 +310,28 @@ TEST_F(GameStateTest, ASoundTheMixerCannotPlayIsCachedWithOneWarningNamingIt) {
     EXPECT_EQ(warnings[0], "Sound \"DEEP\" cannot be played: 24 bits per sample, not 8 or 16");
 }
 
+// Standard error copies warnings and fatal lines alone: each must come with
+// the file it is about in scope, so that the copy can name it.
+TEST_F(GameStateTest, SoundAndTextureWarningsAreLoggedWithTheirFileInScope) {
+    std::filesystem::create_directories(BaseFolder + "sounds");
+    soundtest::TWaveSpec deep = soundtest::Format(1, 22050, 24);
+    deep.Samples.assign(30, 0);
+    testsupport::WriteBytes(BaseFolder + "sounds/Deep.wav", soundtest::WaveImage(deep));
+    std::filesystem::create_directories(BaseFolder + "Textures/Game");
+    std::ofstream(BaseFolder + "Textures/Game/Textures.ini") << "[Glow]\ntexture=missing.bmp\n";
+    World->GetSound("deep");
+    World->GetSound("nothing");
+    World->LoadTextures();
+    ASSERT_EQ(Log.CountAtLevel(1) + Log.CountAtLevel(2), 3);
+    std::vector<std::string> files;
+    for (const auto& line : Log.Lines)
+        if (line.Level == 1 || line.Level == 2) files.push_back(line.File);
+    EXPECT_EQ(files,
+              (std::vector<std::string>{BaseFolder + "sounds/Deep.wav", BaseFolder + "sounds/NOTHING.wav",
+                                        BaseFolder + "Textures/Game/missing.bmp"}));
+    EXPECT_EQ(platform::LogFileInScope(), "");
+}
+
 TEST_F(GameStateTest, WithoutAnAudioDeviceTheMixerStaysClosedAndTheGameGoesOn) {
     const char* old = std::getenv("SDL_AUDIODRIVER");
     std::string saved = old ? old : "";
@@ -326,7 +348,8 @@ TEST_F(GameStateTest, WithoutAnAudioDeviceTheMixerStaysClosedAndTheGameGoesOn) {
     EXPECT_EQ(World->PlaySound(&sound, 0), 0);
     EXPECT_FLOAT_EQ(World->SoundLength(&sound), 1.0f) << "the ambient timers still get the lengths";
     World.reset();
-    EXPECT_EQ(Log.CountAtLevel(1) + Log.CountAtLevel(2), 0) << "no device is not reported";
+    EXPECT_EQ(Log.CountAtLevel(1) + Log.CountAtLevel(2), 0) << "no device is no warning";
+    EXPECT_TRUE(Log.Contains("the game runs silent: ")) << "but the player hears why there is no sound";
 }
 
 TEST_F(GameStateTest, PlaySoundReachesTheMixerAndAnswersZeroWhenEveryVoiceIsBusy) {
