@@ -5,6 +5,7 @@
 #include "platform/GLContext.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -151,6 +152,7 @@ public:
         window_ =
             SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
         if (!window_) return Fail();
+        if (kind == TWindowKind::WindowedOuter) FitOuterSize(width, height);
         if (flags & SDL_WINDOW_FULLSCREEN && mode) {
             SDL_SetWindowDisplayMode(window_, &*mode);
             modeWindow = window_;
@@ -277,6 +279,24 @@ public:
     }
 
 private:
+    // The frame is the window manager's: it says the frame's size before it
+    // shows the window, which SDL waits for when it makes one, and SDL reads
+    // that with the events that came meanwhile. The client area gives up the
+    // frame's share of the outer size, and the frame is centred. With no
+    // window manager there is no frame, and the client area is the whole.
+    void FitOuterSize(int32_t width, int32_t height) {
+        SDL_PumpEvents();
+        int top = 0, left = 0, bottom = 0, right = 0;
+        if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0)
+            top = left = bottom = right = 0;
+        SDL_SetWindowSize(window_, std::max(1, width - left - right), std::max(1, height - top - bottom));
+        SDL_Rect screen;
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &screen) != 0) return;
+        // SDL places the client area; the frame's corner is centred.
+        SDL_SetWindowPosition(window_, screen.x + (screen.w - width) / 2 + left,
+                              screen.y + (screen.h - height) / 2 + top);
+    }
+
     bool Fail() {
         lastError_ = SDL_GetError();
         std::fprintf(stderr, "SDL window: %s\n", lastError_.c_str());

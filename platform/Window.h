@@ -20,9 +20,13 @@ struct TGLAttributes {
 };
 
 enum class TWindowKind {
-    Windowed,       // a normal window of the given size
+    Windowed,       // a normal window whose client area is the given size
     FullScreen,     // borderless, covering the display in the desktop's own mode
     FullScreenMode, // borderless, in the display mode last accepted by Display()
+    // A normal window whose outer size, the window manager's frame included,
+    // is the given size, centred on the screen; the client area is what the
+    // frame leaves.
+    WindowedOuter,
 };
 
 // Whether OpenGL works at all, asked with a hidden 1x1 window with a plain

@@ -169,6 +169,9 @@ public:
     bool InsertSpawnEvent(uint8_t AIClass, const TWaveValues& Values, float TriggerZ, float Progress);
     std::vector<TSpritePrototype*> CollectSpawnCandidates(uint8_t AIClass, float Progress);
 
+    // The form's own size, frame included, when it runs in a window.
+    static constexpr int32_t DesignWidth = 648, DesignHeight = 507;
+
     // The settings dialog that made the form (it outlives the form): its
     // refresh rate sizes the screens' per-frame steps (0 when unknown).
     const TDotDispModeDlg* Owner = nullptr;
