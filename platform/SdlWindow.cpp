@@ -98,6 +98,17 @@ public:
         // Leaving full screen hands the screen back in the desktop's mode.
         if (modeWindow) SDL_SetWindowFullscreen(modeWindow, 0);
     }
+    TDisplayMode ReachedMode() override {
+        TVideoScope video;
+        if (!video) return {};
+        // The full-screen window holds the mode SDL picked for it, the closest
+        // to the one asked for; the display takes that mode only when the
+        // system made the switch, so the display's mode is what was reached.
+        int index = modeWindow ? SDL_GetWindowDisplayIndex(modeWindow) : 0;
+        SDL_DisplayMode m;
+        if (index < 0 || SDL_GetCurrentDisplayMode(index, &m) != 0) return {};
+        return FromSdl(m);
+    }
     std::optional<SDL_DisplayMode> Requested() const { return requested_; }
 
 private:
