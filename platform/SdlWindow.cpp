@@ -172,9 +172,9 @@ public:
         if (!context_) return Fail();
         NewGLContextGeneration();
         SDL_GL_MakeCurrent(window_, context_);
-        // Vertical sync where the system allows it (Xvfb does not); without it
-        // the game simply draws as fast as it can.
-        SDL_GL_SetSwapInterval(1);
+        // Vertical sync where the system allows it (Xvfb and some drivers do
+        // not): without it the frame loop paces itself.
+        swapSynced_ = SDL_GL_SetSwapInterval(1) == 0 && SDL_GL_GetSwapInterval() != 0;
         granted_ = a;
         int v = 0;
         if (SDL_GL_GetAttribute(SDL_GL_MULTISAMPLEBUFFERS, &v) == 0) granted_.SampleBuffers = v;
@@ -218,6 +218,13 @@ public:
         return h;
     }
     TGLAttributes Granted() const override { return granted_; }
+    bool SwapWaitsForRefresh() const override { return swapSynced_; }
+    int32_t RefreshRate() const override {
+        SDL_DisplayMode m;
+        int index = window_ ? SDL_GetWindowDisplayIndex(window_) : -1;
+        if (index < 0 || SDL_GetCurrentDisplayMode(index, &m) != 0) return 0;
+        return m.refresh_rate;
+    }
     std::string LastError() const override { return lastError_; }
     void MakeCurrent() override {
         if (window_ && context_) SDL_GL_MakeCurrent(window_, context_);
@@ -318,6 +325,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     bool videoInit_ = false;
+    bool swapSynced_ = false;
     TGLAttributes granted_;
     std::string lastError_;
 };

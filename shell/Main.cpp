@@ -234,8 +234,18 @@ void TGameForm::ShowModal() {
     }
 }
 
+void TGameForm::WaitForRefresh() {
+    platform::IGameWindow& window = Context.Window;
+    if (window.SwapWaitsForRefresh()) return;
+    const int32_t refresh = window.RefreshRate();
+    const double period = 1000.0 / (refresh > 0 ? refresh : 60);
+    const double spent = FrameTimerElapsed();
+    if (spent < period) platform::Clock().Wait(period - spent);
+}
+
 void TGameForm::AppEventsIdle(bool& Done) {
     Done = false;
+    WaitForRefresh();
     float dt = FrameTimerElapsed() / 1000.0f;
     StartFrameTimer();
     FrameTime = dt;
