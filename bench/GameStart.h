@@ -9,6 +9,7 @@
 #include "platform/Window.h"
 #include "shell/Main.h"
 #include "tests/support/GlobalsGuard.h"
+#include "tests/support/SizedWindow.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -30,6 +31,8 @@ inline void WithStartedGame(benchmark::State& state, const std::string& Folder, 
     const platform::TMemoryLogSink& log = globals.Log;
     Shell().ExitProgram = [] {};
     std::unique_ptr<platform::IGameWindow> window = platform::CreateSdlWindow();
+    // The game's own window would open at its design size.
+    testsupport::TSizedWindow sized(*window, 1024, 768);
     TDotDispModeDlg choices;
     choices.DisplayMode = 2;
     choices.ScreenWidth = 1024;
@@ -38,7 +41,7 @@ inline void WithStartedGame(benchmark::State& state, const std::string& Folder, 
     {
         std::unique_ptr<TGameForm> form;
         try {
-            form = std::make_unique<TGameForm>(*window, choices, Folder);
+            form = std::make_unique<TGameForm>(sized, choices, Folder);
         } catch (const std::exception& e) {
             state.SkipWithError(e.what());
         }

@@ -167,7 +167,21 @@ bool TDotDispModeDlg::Attempt(std::unique_ptr<TDotForm>& form) {
     } catch (const std::exception&) {
         form.reset();
     }
+    if (form && DisplayMode == 0 && !ModeReached()) {
+        // The switch failed after all: no full-screen game window in the
+        // wrong mode stays behind the dialog.
+        platform::IGameWindow& window = form->Context.Window;
+        form.reset();
+        window.Close();
+    }
     return form != nullptr;
+}
+
+bool TDotDispModeDlg::ModeReached() const {
+    // The switch takes effect only when the game window goes full screen,
+    // and the system may land on a mode of its own choosing or on none.
+    const platform::TDisplayMode chosen{ScreenWidth, ScreenHeight, ColourDepth, RefreshRate};
+    return platform::Display().ReachedMode() == chosen;
 }
 
 void TDotDispModeDlg::RunGame(std::unique_ptr<TDotForm> form) {

@@ -81,6 +81,8 @@ private:
     void ParseChoices();
     // One try at the display mode and the game form; true when the form is made.
     bool Attempt(std::unique_ptr<TDotForm>& form);
+    // Whether the screen, under the game window, is in the chosen mode.
+    bool ModeReached() const;
     void RunGame(std::unique_ptr<TDotForm> form);
     void Close();
 

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <chrono>
+#include <thread>
 
 namespace platform {
 namespace {
@@ -15,6 +16,10 @@ public:
     uint64_t Seed() override {
         return SDL_GetPerformanceCounter() ^
                static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    }
+    void Wait(double milliseconds) override {
+        if (milliseconds > 0)
+            std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(milliseconds));
     }
 
 private:

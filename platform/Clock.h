@@ -1,6 +1,7 @@
 #pragma once
 // Time sources: the high-resolution counter and the millisecond tick count.
 #include <cstdint>
+#include <vector>
 
 namespace platform {
 
@@ -17,6 +18,9 @@ public:
     // clock mixes in the time of day, so that no two runs repeat; a fake one
     // gives its counter, so that a run under it repeats exactly.
     virtual uint64_t Seed() { return static_cast<uint64_t>(PerformanceCounter()); }
+    // Lets the given milliseconds pass. Waits go through the clock, so that
+    // under a fake one they pass at once.
+    virtual void Wait(double milliseconds) = 0;
 };
 
 // The clock every caller uses; the real one unless a test installed another.
@@ -38,6 +42,13 @@ public:
         Counter += static_cast<int64_t>(milliseconds * static_cast<double>(Frequency) / 1000.0);
         Ticks += static_cast<uint32_t>(milliseconds);
     }
+    // A wait is the clock moving on by it, as a real clock would have; each
+    // one is kept for the test to see.
+    void Wait(double milliseconds) override {
+        Waits.push_back(milliseconds);
+        Advance(milliseconds);
+    }
+    std::vector<double> Waits;
 };
 
 } // namespace platform

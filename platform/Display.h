@@ -40,6 +40,9 @@ public:
     virtual bool ChangeMode(const TDisplayMode& mode, uint8_t fields) = 0;
     // Puts the desktop's own mode back. Safe to call at any time, more than once.
     virtual void RestoreDesktop() = 0;
+    // The mode the screen is really in, read back from the system: once the
+    // full-screen game window is open, the mode the change reached.
+    virtual TDisplayMode ReachedMode() = 0;
 };
 
 // The SDL display, shared with the SDL game window.
@@ -55,6 +58,7 @@ public:
     TDisplayMode CurrentMode() override { return Current; }
     bool ChangeMode(const TDisplayMode& mode, uint8_t fields) override;
     void RestoreDesktop() override;
+    TDisplayMode ReachedMode() override { return switched_ && LandsOn.Width ? LandsOn : Current; }
 
     std::vector<TDisplayMode> Modes;
     TDisplayMode Desktop{1280, 1024, 32, 60};
@@ -63,6 +67,12 @@ public:
     std::vector<uint8_t> RefusedFields;
     // Every accepted change and restore, as "1024x768x32@60" or "desktop".
     std::vector<std::string> Changes;
+    // Where an accepted change really lands, as a system that picks a mode of
+    // its own does; a width of 0 lands on the mode accepted.
+    TDisplayMode LandsOn;
+
+private:
+    bool switched_ = false; // a change is in force
 };
 
 } // namespace platform

@@ -27,6 +27,7 @@ bool TFakeDisplay::ChangeMode(const TDisplayMode& mode, uint8_t fields) {
         bool fits = m.Width == wanted.Width && m.Height == wanted.Height && m.Bits == wanted.Bits;
         if (fits && (m.Refresh == wanted.Refresh || !(fields & ModeRefresh))) {
             Current = m;
+            switched_ = true;
             Changes.push_back(Describe(m));
             return true;
         }
@@ -36,6 +37,7 @@ bool TFakeDisplay::ChangeMode(const TDisplayMode& mode, uint8_t fields) {
 
 void TFakeDisplay::RestoreDesktop() {
     Current = Desktop;
+    switched_ = false;
     Changes.push_back("desktop");
 }
 

@@ -5,6 +5,7 @@
 #include "platform/GLContext.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -97,6 +98,17 @@ public:
         // Leaving full screen hands the screen back in the desktop's mode.
         if (modeWindow) SDL_SetWindowFullscreen(modeWindow, 0);
     }
+    TDisplayMode ReachedMode() override {
+        TVideoScope video;
+        if (!video) return {};
+        // The full-screen window holds the mode SDL picked for it, the closest
+        // to the one asked for; the display takes that mode only when the
+        // system made the switch, so the display's mode is what was reached.
+        int index = modeWindow ? SDL_GetWindowDisplayIndex(modeWindow) : 0;
+        SDL_DisplayMode m;
+        if (index < 0 || SDL_GetCurrentDisplayMode(index, &m) != 0) return {};
+        return FromSdl(m);
+    }
     std::optional<SDL_DisplayMode> Requested() const { return requested_; }
 
 private:
@@ -151,6 +163,7 @@ public:
         window_ =
             SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
         if (!window_) return Fail();
+        if (kind == TWindowKind::WindowedOuter) FitOuterSize(width, height);
         if (flags & SDL_WINDOW_FULLSCREEN && mode) {
             SDL_SetWindowDisplayMode(window_, &*mode);
             modeWindow = window_;
@@ -159,9 +172,9 @@ public:
         if (!context_) return Fail();
         NewGLContextGeneration();
         SDL_GL_MakeCurrent(window_, context_);
-        // Vertical sync where the system allows it (Xvfb does not); without it
-        // the game simply draws as fast as it can.
-        SDL_GL_SetSwapInterval(1);
+        // Vertical sync where the system allows it (Xvfb and some drivers do
+        // not): without it the frame loop paces itself.
+        swapSynced_ = SDL_GL_SetSwapInterval(1) == 0 && SDL_GL_GetSwapInterval() != 0;
         granted_ = a;
         int v = 0;
         if (SDL_GL_GetAttribute(SDL_GL_MULTISAMPLEBUFFERS, &v) == 0) granted_.SampleBuffers = v;
@@ -205,6 +218,13 @@ public:
         return h;
     }
     TGLAttributes Granted() const override { return granted_; }
+    bool SwapWaitsForRefresh() const override { return swapSynced_; }
+    int32_t RefreshRate() const override {
+        SDL_DisplayMode m;
+        int index = window_ ? SDL_GetWindowDisplayIndex(window_) : -1;
+        if (index < 0 || SDL_GetCurrentDisplayMode(index, &m) != 0) return 0;
+        return m.refresh_rate;
+    }
     std::string LastError() const override { return lastError_; }
     void MakeCurrent() override {
         if (window_ && context_) SDL_GL_MakeCurrent(window_, context_);
@@ -277,6 +297,24 @@ public:
     }
 
 private:
+    // The frame is the window manager's: it says the frame's size before it
+    // shows the window, which SDL waits for when it makes one, and SDL reads
+    // that with the events that came meanwhile. The client area gives up the
+    // frame's share of the outer size, and the frame is centred. With no
+    // window manager there is no frame, and the client area is the whole.
+    void FitOuterSize(int32_t width, int32_t height) {
+        SDL_PumpEvents();
+        int top = 0, left = 0, bottom = 0, right = 0;
+        if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0)
+            top = left = bottom = right = 0;
+        SDL_SetWindowSize(window_, std::max(1, width - left - right), std::max(1, height - top - bottom));
+        SDL_Rect screen;
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &screen) != 0) return;
+        // SDL places the client area; the frame's corner is centred.
+        SDL_SetWindowPosition(window_, screen.x + (screen.w - width) / 2 + left,
+                              screen.y + (screen.h - height) / 2 + top);
+    }
+
     bool Fail() {
         lastError_ = SDL_GetError();
         std::fprintf(stderr, "SDL window: %s\n", lastError_.c_str());
@@ -287,6 +325,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     bool videoInit_ = false;
+    bool swapSynced_ = false;
     TGLAttributes granted_;
     std::string lastError_;
 };

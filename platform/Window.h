@@ -20,9 +20,13 @@ struct TGLAttributes {
 };
 
 enum class TWindowKind {
-    Windowed,       // a normal window of the given size
+    Windowed,       // a normal window whose client area is the given size
     FullScreen,     // borderless, covering the display in the desktop's own mode
     FullScreenMode, // borderless, in the display mode last accepted by Display()
+    // A normal window whose outer size, the window manager's frame included,
+    // is the given size, centred on the screen; the client area is what the
+    // frame leaves.
+    WindowedOuter,
 };
 
 // Whether OpenGL works at all, asked with a hidden 1x1 window with a plain
@@ -71,6 +75,11 @@ public:
     virtual void PumpEvents(IWindowEvents& events) = 0;
     // The attributes the context really got (sample count and so on).
     virtual TGLAttributes Granted() const = 0;
+    // Whether a buffer swap waits for the display's refresh. Where the system
+    // would not set that, the frame loop paces itself.
+    virtual bool SwapWaitsForRefresh() const { return true; }
+    // The refresh rate of the display the window is on, in Hz; 0 when unknown.
+    virtual int32_t RefreshRate() const { return 0; }
 
     virtual TGLProbe ProbeGL() { return {}; }
     virtual void MakeCurrent() {}
@@ -110,6 +119,12 @@ public:
     // A key event also moves the key table, as the real window does.
     void Queue(TEvent e) { queue_.push_back(e); }
     int32_t Swaps = 0;
+    // Nothing is shown, so there is nothing to pace by default; a test clears
+    // it to stand for a driver that will not sync the swap.
+    bool SwapSynced = true;
+    int32_t DisplayRefresh = 0;
+    bool SwapWaitsForRefresh() const override { return SwapSynced; }
+    int32_t RefreshRate() const override { return DisplayRefresh; }
 
 private:
     bool open_ = false;

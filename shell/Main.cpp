@@ -69,15 +69,20 @@ TGameForm::~TGameForm() { CloseGame(); }
 void TGameForm::SetupDisplay(const TDotDispModeDlg& dialog) {
     // Both full-screen choices are borderless and cover the screen; the first
     // in the mode the dialog switched to, the second in the desktop's own.
-    // A window opens at the chosen resolution.
-    switch (dialog.DisplayMode) {
-    case 0: Context.Kind = platform::TWindowKind::FullScreenMode; break;
-    case 1: Context.Kind = platform::TWindowKind::FullScreen; break;
-    default: Context.Kind = platform::TWindowKind::Windowed; break;
-    }
+    // A window opens at the form's own size, frame included, whatever the
+    // chosen resolution, and the player may resize it.
     Context.Caption = "Mirvolan";
     Context.Width = dialog.ScreenWidth;
     Context.Height = dialog.ScreenHeight;
+    switch (dialog.DisplayMode) {
+    case 0: Context.Kind = platform::TWindowKind::FullScreenMode; break;
+    case 1: Context.Kind = platform::TWindowKind::FullScreen; break;
+    default:
+        Context.Kind = platform::TWindowKind::WindowedOuter;
+        Context.Width = DesignWidth;
+        Context.Height = DesignHeight;
+        break;
+    }
     Context.SetBufferBits(dialog.ColourBits, dialog.AlphaBits, dialog.DepthBits, dialog.StencilBits);
     if (dialog.FSAAEnabled) {
         Context.SetIntAttrib(WGL_SAMPLE_BUFFERS_ARB, 1);
@@ -230,8 +235,18 @@ void TGameForm::ShowModal() {
     }
 }
 
+void TGameForm::WaitForRefresh() {
+    platform::IGameWindow& window = Context.Window;
+    if (window.SwapWaitsForRefresh()) return;
+    const int32_t refresh = window.RefreshRate();
+    const double period = 1000.0 / (refresh > 0 ? refresh : 60);
+    const double spent = FrameTimerElapsed();
+    if (spent < period) platform::Clock().Wait(period - spent);
+}
+
 void TGameForm::AppEventsIdle(bool& Done) {
     Done = false;
+    WaitForRefresh();
     float dt = FrameTimerElapsed() / 1000.0f;
     StartFrameTimer();
     FrameTime = dt;

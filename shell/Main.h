@@ -169,6 +169,9 @@ public:
     bool InsertSpawnEvent(uint8_t AIClass, const TWaveValues& Values, float TriggerZ, float Progress);
     std::vector<TSpritePrototype*> CollectSpawnCandidates(uint8_t AIClass, float Progress);
 
+    // The form's own size, frame included, when it runs in a window.
+    static constexpr int32_t DesignWidth = 648, DesignHeight = 507;
+
     // The settings dialog that made the form (it outlives the form): its
     // refresh rate sizes the screens' per-frame steps (0 when unknown).
     const TDotDispModeDlg* Owner = nullptr;
@@ -207,6 +210,12 @@ public:
     std::vector<std::unique_ptr<TPowerup>> PowerUpDisplays;
 
 private:
+    // Where the buffer swap does not wait for the display's refresh, a frame
+    // first waits out the rest of the refresh period since the last one
+    // began (60 Hz when the refresh is unknown): the title, the menus and the
+    // pause would otherwise draw hundreds of frames a second. Everything
+    // moves by the measured frame time, so nothing else changes.
+    void WaitForRefresh();
     void SetupDisplay(const TDotDispModeDlg& dialog);
     void InitialiseForm(const TDotDispModeDlg& dialog, const std::string& basePath);
     void InitialiseGame(const TDotDispModeDlg& dialog, const std::string& basePath);

@@ -264,6 +264,43 @@ TEST_F(DispModeDlgTest, AcceptingSwitchesStartsTheGameAndEndsWithTheShutDownLine
     EXPECT_TRUE(Notices.Notices.empty());
 }
 
+TEST_F(DispModeDlgTest, ASwitchThatLandsOnAnotherModeFailsAndTakesTheFailedSwitchPath) {
+    struct ClosingWindow : platform::TNullWindow {
+        void Close() override {
+            ++Closes;
+            TNullWindow::Close();
+        }
+        int Closes = 0;
+    } window;
+    Dialog.CreateGameForm = [&](TDotDispModeDlg& owner) -> std::unique_ptr<TDotForm> {
+        Attempts.push_back(owner.FSAAEnabled);
+        return std::make_unique<TestForm>(window, Run);
+    };
+    Dialog.FormCreate();
+    Dialog.cboResolution.Select("1024x768");
+    Dialog.cboRefreshRate.Select("75 Hz");
+    Display.LandsOn = {1024, 768, 32, 60};
+    bool ran = false;
+    Run = [&] { ran = true; };
+    Dialog.btnOKClick();
+    EXPECT_FALSE(ran);
+    EXPECT_FALSE(Logged("Screen Mode and Resolution selected successfully."));
+    EXPECT_EQ(Attempts, (std::vector<uint8_t>{1, 0})) << "retried once without antialiasing";
+    EXPECT_EQ(window.Closes, 2) << "no game window stays behind the dialog";
+    EXPECT_EQ(Display.Changes,
+              (std::vector<std::string>{"1024x768x32@75", "desktop", "1024x768x32@75", "desktop"}));
+    EXPECT_EQ(CountLines("Could not switch to the requested screen resolution."), 2);
+    ASSERT_EQ(Notices.Notices.size(), 1u);
+    EXPECT_EQ(Notices.Notices[0].Text, TDotDispModeDlg::SwitchFailedText);
+    EXPECT_FALSE(Dialog.Closed());
+    EXPECT_TRUE(View.IsShown());
+
+    Display.LandsOn = {};
+    Dialog.btnOKClick();
+    EXPECT_TRUE(ran) << "the mode reached starts the game";
+    EXPECT_TRUE(Logged("Screen Mode and Resolution selected successfully."));
+}
+
 TEST_F(DispModeDlgTest, NoMultisampledFormatRetriesOnceWithoutAntialiasingAndSavesIt) {
     Dialog.FormCreate();
     Refuse = [](const TDotDispModeDlg& d) { return d.FSAAEnabled != 0; };

@@ -99,6 +99,7 @@ TEST_F(SdlContext, TheChosenModesWindowCoversTheScreen) {
     ASSERT_TRUE(context.InitGL());
     EXPECT_EQ(Window->ClientWidth(), desktop.Width);
     EXPECT_EQ(Window->ClientHeight(), desktop.Height);
+    EXPECT_EQ(platform::Display().ReachedMode(), desktop) << "read back under the open window";
     EXPECT_TRUE(SetDisplayMode(0, 0, 0, 0)) << "the desktop comes back with the window open";
 }
 

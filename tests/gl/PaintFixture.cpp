@@ -17,7 +17,7 @@ void PaintFixture::SetUp() {
     Choices.ScreenHeight = Height;
     Choices.DisableSoundCheckbox = true;
     // The form opens the test's window again with the game's own bits.
-    Proxy = std::make_unique<TNoSwapWindow>(*Window);
+    Proxy = std::make_unique<TNoSwapWindow>(*Window, Width, Height);
     if (DataFolder.empty()) {
         // The game needs its font to start; the rest of its data the tests make.
         Folder.CopyFromBuild("Textures/Fonts/Font.bmp");

@@ -9,6 +9,7 @@
 #include "shell/Main.h"
 #include "tests/support/GLTestWindow.h"
 #include "tests/support/GameFolder.h"
+#include "tests/support/SizedWindow.h"
 #include "world/Objects.h"
 #include "tests/support/GlobalsGuard.h"
 
@@ -17,29 +18,13 @@
 
 namespace testsupport {
 
-// Forwards everything to a real window except the swap.
-class TNoSwapWindow : public platform::IGameWindow {
+// The test's window at the test's size, whose buffer swap only counts.
+class TNoSwapWindow : public TSizedWindow {
 public:
-    explicit TNoSwapWindow(platform::IGameWindow& real) : real_(real) {}
-    bool Open(const std::string& caption, int32_t width, int32_t height, platform::TWindowKind kind,
-              const platform::TGLAttributes& attributes) override {
-        return real_.Open(caption, width, height, kind, attributes);
-    }
-    void Close() override { real_.Close(); }
-    bool IsOpen() const override { return real_.IsOpen(); }
-    bool HasGL() const override { return real_.HasGL(); }
+    using TSizedWindow::TSizedWindow;
     void SwapBuffers() override { ++Swaps; }
-    void SetCaption(const std::string& caption) override { real_.SetCaption(caption); }
-    std::string Caption() const override { return real_.Caption(); }
-    int32_t ClientWidth() const override { return real_.ClientWidth(); }
-    int32_t ClientHeight() const override { return real_.ClientHeight(); }
-    void PumpEvents(platform::IWindowEvents& events) override { real_.PumpEvents(events); }
-    platform::TGLAttributes Granted() const override { return real_.Granted(); }
 
     int32_t Swaps = 0;
-
-private:
-    platform::IGameWindow& real_;
 };
 
 class PaintFixture : public GLTestWindow {

@@ -81,7 +81,9 @@ protected:
 TEST_F(StartUpTest, EachDisplayChoiceOpensItsKindOfWindowAndTheGameRunsAndCloses) {
     const platform::TWindowKind kinds[] = {platform::TWindowKind::FullScreenMode,
                                            platform::TWindowKind::FullScreen,
-                                           platform::TWindowKind::Windowed};
+                                           platform::TWindowKind::WindowedOuter};
+    // A window opens at the form's own outer size, not at the chosen resolution.
+    const int32_t widths[] = {1280, 1280, 648}, heights[] = {1024, 1024, 507};
     for (int mode = 0; mode < 3; ++mode) {
         TDotDispModeDlg dialog;
         dialog.Logger = Logger.get();
@@ -95,7 +97,8 @@ TEST_F(StartUpTest, EachDisplayChoiceOpensItsKindOfWindowAndTheGameRunsAndCloses
         EXPECT_TRUE(dialog.Closed()) << mode;
         ASSERT_EQ(Window.Kinds.size(), 1u) << mode;
         EXPECT_EQ(Window.Kinds[0], kinds[mode]) << mode;
-        EXPECT_EQ(Window.ClientWidth(), 1280) << "the chosen resolution";
+        EXPECT_EQ(Window.ClientWidth(), widths[mode]) << mode;
+        EXPECT_EQ(Window.ClientHeight(), heights[mode]) << mode;
         EXPECT_TRUE(Window.CursorHidden);
         EXPECT_EQ(Exits, 0);
     }

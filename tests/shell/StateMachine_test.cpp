@@ -319,6 +319,32 @@ TEST_F(StateMachineTest, CaptionShowsTheMeanFrameRateEvery25Frames) {
     EXPECT_EQ(Window.Caption(), "Mirvolan -- 61 fps") << "(12 x 100 + 13 x 25) / 25";
 }
 
+TEST_F(StateMachineTest, WithoutASyncedSwapAFrameWaitsOutTheRestOfTheRefreshPeriod) {
+    struct Case {
+        const char* Name;
+        bool Synced;
+        int32_t Refresh;
+        double FrameMs; // what the last frame and the events took
+        std::vector<double> Waits;
+        double StepMs; // the frame's time step
+    } cases[] = {
+        {"an unknown refresh counts as 60 Hz", false, 0, 5, {1000.0 / 60 - 5}, 1000.0 / 60},
+        {"at 75 Hz", false, 75, 5, {1000.0 / 75 - 5}, 1000.0 / 75},
+        {"a frame slower than the refresh", false, 60, 40, {}, 40},
+        {"the swap waits for the display itself", true, 60, 5, {}, 5},
+    };
+    Frame(10);
+    for (const Case& c : cases) {
+        Window.SwapSynced = c.Synced;
+        Window.DisplayRefresh = c.Refresh;
+        Clock.Waits.clear();
+        Frame(c.FrameMs);
+        ASSERT_EQ(Clock.Waits.size(), c.Waits.size()) << c.Name;
+        for (size_t i = 0; i < c.Waits.size(); ++i) EXPECT_NEAR(Clock.Waits[i], c.Waits[i], 1e-6) << c.Name;
+        EXPECT_NEAR(Form->FrameTime * 1000, c.StepMs, 0.01) << c.Name;
+    }
+}
+
 TEST_F(StateMachineTest, StartUpTimeIsNotTheFirstFramesTimeStep) {
     // A window that closes itself after a few frames.
     struct ClosingWindow : platform::TNullWindow {
