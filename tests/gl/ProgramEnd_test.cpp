@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -57,6 +58,23 @@ protected:
         const std::string command = "xdotool search --all --onlyvisible --pid " + std::to_string(pid) +
                                     " --class '" + classPattern + "' >/dev/null 2>&1";
         return std::system(command.c_str()) == 0;
+    }
+
+    // What the game shows and has said, for a failure message: whether it
+    // still runs, its windows, and its standard error.
+    std::string DescribeGame(pid_t pid) const {
+        const std::string command = "kill -0 " + std::to_string(pid) +
+                                    " 2>/dev/null && echo running || echo ended; "
+                                    "for w in $(xdotool search --all --pid " + std::to_string(pid) +
+                                    " --name '' 2>/dev/null); do xprop -id $w WM_CLASS; "
+                                    "xwininfo -id $w | grep 'Map State'; done 2>&1";
+        std::string said;
+        if (FILE* out = popen(command.c_str(), "r")) {
+            char buffer[256];
+            while (fgets(buffer, sizeof buffer, out)) said += buffer;
+            pclose(out);
+        }
+        return said + "standard error:\n" + ReadText(Folder.Path() / "stderr.txt");
     }
 
     // Presses the key on the game's settings dialog, again every few seconds
@@ -146,7 +164,7 @@ TEST_F(ProgramEnd, ATermSignalDuringTheKeyWaitEndsTheProgramWithTheLogWritten) {
     // with Enter. Accepting it shows the status window, where the failed
     // start-up then waits for a key.
     ASSERT_TRUE(PressOnTheDialogUntil(pid, "Return", [pid] { return HasVisibleWindow(pid, "^mirvolan$"); }))
-        << "the settings dialog was not accepted";
+        << "the settings dialog was not accepted\n" << DescribeGame(pid);
     // Time to fail the start-up and sit in the key wait, which never ends by itself.
     std::this_thread::sleep_for(std::chrono::seconds(3));
     int status = 0;
