@@ -65,7 +65,7 @@ TEST_P(GameFormLoadingGL, AFailedPictureStepIsFatalAndStopsTheLoading) {
                                  ? "Font file \"" + fontFile + "\" cannot be found"
                                  : std::string(c.line);
     EXPECT_TRUE(Log.Contains(line)) << line;
-    if (c.also) EXPECT_TRUE(Log.Contains(c.also)) << c.also;
+    if (c.also) { EXPECT_TRUE(Log.Contains(c.also)) << c.also; }
     EXPECT_EQ(Form->GameState->State, Loading) << "the later steps do not run";
     EXPECT_TRUE(Log.Contains("Create Game Engine  [DONE]"));
     EXPECT_FALSE(Log.Contains("Preloading All Textures  [DONE]"));

@@ -434,9 +434,10 @@ TEST_F(HudTest, TheShieldBarFillsByTheShipsShields) {
         World().Ship->SetShields(c.shields);
         Overlay();
         Form->DrawHud(0, false);
-        if (c.inside <= 1)
+        if (c.inside <= 1) {
             EXPECT_TRUE(testsupport::ColourNear(ShieldFill(c.inside), c.r, c.g, c.b, 20)) << c.shields;
-        if (c.outside <= 1) EXPECT_TRUE(Dark(ShieldFill(c.outside))) << c.shields;
+        }
+        if (c.outside <= 1) { EXPECT_TRUE(Dark(ShieldFill(c.outside))) << c.shields; }
     }
     // No ship: a full bar in the normal colours.
     World().FreeShip();

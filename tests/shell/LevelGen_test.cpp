@@ -127,7 +127,7 @@ TEST_F(LevelGenTest, EachLevelEndsWithItsBossInTurn) {
                 EXPECT_EQ(spawn->DropsPowerUp, 1);
                 EXPECT_EQ(spawn->BossPowerUpType, 4);
                 EXPECT_NEAR(spawn->ShieldFactor, std::pow(level, 1.3 * 0.8), 1e-3);
-                if (!std::isnan(expected[i].param)) EXPECT_EQ(spawn->Param, expected[i].param);
+                if (!std::isnan(expected[i].param)) { EXPECT_EQ(spawn->Param, expected[i].param); }
             } else if (!std::isnan(expected[i].param)) {
                 auto* control = dynamic_cast<TControlGameScriptEvent*>(end[i]);
                 ASSERT_NE(control, nullptr);
@@ -198,8 +198,9 @@ TEST_F(LevelGenTest, RandomWavesKeepTheirSpacingOrderAndFormations) {
                         carriers += e->DropsPowerUp;
                     }
                     EXPECT_LE(carriers, 1) << row.Name;
-                    if (lastOfClass.count(cls))
+                    if (lastOfClass.count(cls)) {
                         EXPECT_GE(z - lastOfClass[cls], row.Interval * 500) << row.Name;
+                    }
                     lastOfClass[cls] = z;
                     if (row.Group == 1) {
                         EXPECT_GE(z - lastOfGroup1, 500) << row.Name;
@@ -215,7 +216,7 @@ TEST_F(LevelGenTest, RandomWavesKeepTheirSpacingOrderAndFormations) {
                     case 4:
                         ASSERT_EQ(wave.size(), 1u);
                         EXPECT_TRUE(wave[0]->Param == -40 || wave[0]->Param == 0 || wave[0]->Param == 40);
-                        if (cls == 4) EXPECT_EQ(carriers, 1) << "a sphere always carries";
+                        if (cls == 4) { EXPECT_EQ(carriers, 1) << "a sphere always carries"; }
                         break;
                     case 3:
                         ASSERT_EQ(wave.size(), 1u);

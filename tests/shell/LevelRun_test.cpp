@@ -94,9 +94,10 @@ TEST_P(LevelRunTest, LevelsOneToFourRunTheirEventsInOrderToTheirEnd) {
             walked = g.NextEvent;
             if (g.NextEvent < static_cast<int32_t>(g.Events.size())) {
                 TBaseGameScriptEvent* next = g.Events[static_cast<size_t>(g.NextEvent)].get();
-                if (next->TriggerZ < g.CameraPos.z)
+                if (next->TriggerZ < g.CameraPos.z) {
                     ASSERT_TRUE(next->Kind == EventWaitForNoAliens || next->Kind == EventWait)
                         << "only a wait holds a due event back";
+                }
             } else {
                 report.reachedEnd = true;
             }

@@ -166,7 +166,7 @@ TEST_F(StartUpTest, TheGameSettingsComeFromTheDialog) {
         EXPECT_EQ(form.SideSwing, c.SideSwing) << c.Camera;
         EXPECT_EQ(form.TerrainDetail, c.TerrainDetail) << c.Terrain;
         EXPECT_EQ(TGameForm::SoundRateFor(dialog), c.Rate) << c.Sound;
-        if (c.Silent) EXPECT_EQ(form.GameState->Mixer, nullptr);
+        if (c.Silent) { EXPECT_EQ(form.GameState->Mixer, nullptr); }
         EXPECT_EQ(form.Config->TerrainDetail, c.TerrainDetail);
     }
 }

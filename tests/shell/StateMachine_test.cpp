@@ -79,7 +79,7 @@ TEST_F(StateMachineTest, AttractSequenceRunsWithItsTimings) {
     for (const Step& s : steps) {
         ASSERT_EQ(State(), s.from);
         const double expected = s.from == TextScroller ? scroll() : s.seconds;
-        if (s.from == TextScroller) EXPECT_GT(Form->ScrollLineCount, 20);
+        if (s.from == TextScroller) { EXPECT_GT(Form->ScrollLineCount, 20); }
         double t = SecondsUntilStateLeaves(100, 300);
         EXPECT_NEAR(t, expected, 0.21) << "state " << int(s.from);
         EXPECT_EQ(State(), s.to) << "after state " << int(s.from) << " (the scroller's end goes through 2)";

@@ -191,7 +191,7 @@ TEST_P(BossPhases, TheSharedMachineRunsItsPhasesAtFixedSteps) {
         if (row.Before) row.Before(*this, *boss);
         for (int32_t f = 0; f < row.Frames; ++f) boss->Move(dt);
         EXPECT_EQ(boss->BossState, row.State);
-        if (row.Next >= 0) EXPECT_EQ(boss->NextBossState, row.Next);
+        if (row.Next >= 0) { EXPECT_EQ(boss->NextBossState, row.Next); }
         if (row.Check) row.Check(*this, *boss);
         ASSERT_FALSE(boss->Dead);
     }
@@ -456,8 +456,8 @@ TEST_F(CheesewireTest, TheBeamCountChoosesTheBeamsAndTheirTime) {
         for (float t : boss->BeamTimes) on += t > 0;
         EXPECT_EQ(on, c.beams);
         EXPECT_EQ(boss->BeamTimes[1], c.duration);
-        if (c.beams >= 2) EXPECT_EQ(boss->BeamTimes[3], c.duration) << "the opposite beam";
-        if (c.beams == 3) EXPECT_NE(boss->BeamTimes[0] > 0, boss->BeamTimes[2] > 0) << "one neighbour";
+        if (c.beams >= 2) { EXPECT_EQ(boss->BeamTimes[3], c.duration) << "the opposite beam"; }
+        if (c.beams == 3) { EXPECT_NE(boss->BeamTimes[0] > 0, boss->BeamTimes[2] > 0) << "one neighbour"; }
         EXPECT_EQ(boss->BeamTimer, 0);
         EXPECT_EQ(boss->BossState, BossPlan);
         EXPECT_EQ(boss->NextBossState, BossReturn);

@@ -423,7 +423,7 @@ TEST_F(GameStateTest, TheTextureListLoadsInOrderAndStopsAtTheFirstFailure) {
         Log.Lines.clear();
         EXPECT_EQ(World->LoadTextures(), c.result);
         EXPECT_EQ(Log.CountAtLevel(2), c.line.empty() ? 0 : 1);
-        if (!c.line.empty()) EXPECT_TRUE(Log.Contains(c.line)) << Log.Lines.back().Text;
+        if (!c.line.empty()) { EXPECT_TRUE(Log.Contains(c.line)) << Log.Lines.back().Text; }
     }
     EXPECT_EQ(World->Textures->Textures.size(), 1u) << "only the cached one";
 }

@@ -100,7 +100,7 @@ TEST_F(PayloadsTest, ANukesGrowingBlastKillsEverythingInItsReachOnceAndNothingBe
     for (int frame = 0; frame < 900 && !World->PlayerWeapons.empty(); ++frame) {
         World->UpdateObjects(0.01f);
         World->DetectCollisions(0.01f);
-        if (nuke->Timer > 4.01f) EXPECT_EQ(at400->GetShields(), full) << "400 away is not hurt before 4 s";
+        if (nuke->Timer > 4.01f) { EXPECT_EQ(at400->GetShields(), full) << "400 away is not hurt before 4 s"; }
         World->RemoveDeadObjects(0.01f);
     }
     EXPECT_LT(at400->GetShields(), full);

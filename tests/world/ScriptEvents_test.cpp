@@ -357,7 +357,7 @@ TEST_F(ScriptEventTest, EachBossClassSpawnsItsBossAheadOnTheCentreLineCarryingTh
         ASSERT_NE(boss->Trajectory, nullptr);
         EXPECT_EQ(typeid(*boss->Trajectory), typeid(TBasicTrajectory)) << "the boss moves itself";
         EXPECT_EQ(boss->BossState, BossEnter);
-        if (auto* cheese = dynamic_cast<TCheesewireBoss*>(boss)) EXPECT_EQ(cheese->BeamCount, 3);
+        if (auto* cheese = dynamic_cast<TCheesewireBoss*>(boss)) { EXPECT_EQ(cheese->BeamCount, 3); }
         World->UpdateObjects(0.01f);
         EXPECT_EQ(World->BossCount, 1) << "the boss bar counts it";
     }
