@@ -159,6 +159,10 @@ TEST_F(ProgramEnd, HeadlessAFatalStartUpSaysWhyOnStandardErrorEndsWithOneAndWrit
 }
 
 TEST_F(ProgramEnd, ATermSignalDuringTheKeyWaitEndsTheProgramWithTheLogWritten) {
+    // The saved choice is a window without multisampling: a switch of the
+    // screen's mode that a busy machine fails would end in a message box,
+    // which is not what this test is about.
+    std::ofstream(Folder.Path() / "mirvolan.ini") << "[Startup]\nDisplay = 2\nAntialiasing = 0\n";
     const pid_t pid = Start(false);
     // The settings dialog comes first: it is accepted as a player would,
     // with Enter. Accepting it shows the status window, where the failed
