@@ -60,11 +60,11 @@ protected:
         return std::system(command.c_str()) == 0;
     }
 
-    // What the game shows and has said, for a failure message: whether it
-    // still runs, its windows, and its standard error.
+    // What the game shows and has said, for a failure message: its process
+    // state (Z once it has ended), its windows, and its standard error.
     std::string DescribeGame(pid_t pid) const {
-        const std::string command = "kill -0 " + std::to_string(pid) +
-                                    " 2>/dev/null && echo running || echo ended; "
+        const std::string command = "echo \"process state: $(ps -o stat= -p " + std::to_string(pid) +
+                                    ")\"; "
                                     "for w in $(xdotool search --all --pid " + std::to_string(pid) +
                                     " --name '' 2>/dev/null); do xprop -id $w WM_CLASS; "
                                     "xwininfo -id $w | grep 'Map State'; done 2>&1";
