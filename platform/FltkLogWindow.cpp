@@ -232,19 +232,22 @@ std::unique_ptr<ILogWindow> CreateFltkLogWindow() {
 }
 
 std::string DisplayProblem() {
-    if (fl_display) return {};
+    // Asked by the status window and again by main: a display that could not
+    // be opened is not tried a second time.
+    static std::string problem;
+    if (fl_display || !problem.empty()) return problem;
     const char* name = std::getenv("DISPLAY");
     if (!name || !*name)
-        return "No X display: DISPLAY is not set. Mirvolan needs an X server: set DISPLAY to one, or run it "
-               "under Xvfb.";
+        return problem = "No X display: DISPLAY is not set. Mirvolan needs an X server: set DISPLAY to one, "
+                         "or run it under Xvfb.";
     // The connection that proves the display is there becomes the toolkit's
     // own. Closing it and letting the toolkit open another could meet a server
     // that resets the moment its last client leaves (Xvfb does), and the toolkit
     // would then end the program with its bare "Can't open display".
     ::Display* display = XOpenDisplay(name);
     if (!display)
-        return std::string("Cannot open the X display \"") + name +
-               "\" that DISPLAY names: is its X server running, and may this user use it?";
+        return problem = std::string("Cannot open the X display \"") + name +
+                         "\" that DISPLAY names: is its X server running, and may this user use it?";
     fl_open_display(display);
     return {};
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Where the game's status lines go. The status window plugs in as the sink once
-// it exists; until then, and in tests, lines are kept in memory (and echoed to
+// Where the game's status lines go: the status window once it is made; before
+// that, and in tests, a memory sink that keeps them (and echoes them to
 // standard error when asked).
 #include <cstdint>
 #include <string>

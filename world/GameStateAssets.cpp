@@ -33,13 +33,14 @@ TLoadResult TGameState::LoadSprites() {
 }
 
 TLoadResult TGameState::LoadTextures() {
-    const std::string listFile = BasePath + "Textures\\Game\\Textures.ini";
+    const std::string folder = BasePath + "Textures\\Game\\";
+    const std::string listFile = folder + "Textures.ini";
     try {
         platform::TIniFile list(listFile);
         for (const std::string& section : list.SectionNames()) {
             std::string name = NameWithoutExtension(section);
             std::string texture = list.ReadString(section, "texture", "");
-            const platform::TLogFileScope file(platform::ShownPath(BasePath + "Textures\\Game\\" + texture));
+            const platform::TLogFileScope file(platform::ShownPath(folder + texture));
             std::string alpha = list.ReadString(section, "alpha", "");
             bool selfMasked = platform::SameText(list.ReadString(section, "selfmasked", "FALSE"), "TRUE");
             int32_t threshold = list.ReadInteger(section, "SelfMaskThreshold", 30);
