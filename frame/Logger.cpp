@@ -147,8 +147,10 @@ void TLoggerWin::Leave(int32_t exitCode, bool writeLog) {
     if (!ending_) {
         ending_ = true;
         // Leaving the screen in the game's display mode would strand the user
-        // in it; the log must not be the one of an earlier run.
+        // in it.
         if (RestoreDisplay) RestoreDisplay();
+        // A run leaves its own log, which must not look like an earlier one;
+        // only a run called off before it began keeps the earlier run's.
         if (writeLog)
             Close();
         else
@@ -242,7 +244,7 @@ TLoggerWin& CreateLoggerWin() {
     if (!window) {
         // The toolkit ends the process as soon as a window it makes needs a
         // display that is not there; the program must first say why.
-        const bool haveDisplay = platform::DisplayProblem().empty();
+        const bool haveDisplay = platform::OpenToolkitDisplay().empty();
         window = std::make_unique<TLoggerWin>(haveDisplay ? platform::CreateFltkLogWindow()
                                                           : platform::CreateScreenlessLogWindow());
         window->Headless = platform::Headless() || !haveDisplay;

@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     TDotTempWindow::ExitProgram = [](int code) { EndProgram(code); };
     // Every window needs the X display; without one, say so in words a user
     // can act on before the toolkit ends the program with its own bare line.
-    if (const std::string problem = platform::DisplayProblem(); !problem.empty()) {
+    if (const std::string problem = platform::OpenToolkitDisplay(); !problem.empty()) {
         logger.Log(problem, 2); // the status window is headless then: the line goes to standard error
         EndProgram(1);
     }

@@ -231,7 +231,7 @@ std::unique_ptr<ILogWindow> CreateFltkLogWindow() {
     return std::make_unique<TFltkLogWindow>();
 }
 
-std::string DisplayProblem() {
+std::string OpenToolkitDisplay() {
     // Asked by the status window and again by main: a display that could not
     // be opened is not tried a second time.
     static std::string problem;
@@ -240,15 +240,20 @@ std::string DisplayProblem() {
     if (!name || !*name)
         return problem = "No X display: DISPLAY is not set. Mirvolan needs an X server: set DISPLAY to one, "
                          "or run it under Xvfb.";
-    // The connection that proves the display is there becomes the toolkit's
-    // own. Closing it and letting the toolkit open another could meet a server
-    // that resets the moment its last client leaves (Xvfb does), and the toolkit
-    // would then end the program with its bare "Can't open display".
-    ::Display* display = XOpenDisplay(name);
-    if (!display)
+    // The toolkit ends the program with its bare "Can't open display" when it
+    // cannot connect, so a connection of our own asks first. It stays open
+    // while the toolkit connects: a server that resets the moment its last
+    // client leaves (Xvfb does) would refuse the toolkit in that moment.
+    ::Display* probe = XOpenDisplay(name);
+    if (!probe)
         return problem = std::string("Cannot open the X display \"") + name +
                          "\" that DISPLAY names: is its X server running, and may this user use it?";
-    fl_open_display(display);
+    // The toolkit's own way in: it takes the character type from the user's
+    // locale and installs its X error handlers, which turn a request the
+    // server refuses (focus on a window that has gone, say) into a warning
+    // where Xlib's default handler would end the program.
+    fl_open_display();
+    XCloseDisplay(probe);
     return {};
 }
 

@@ -63,10 +63,11 @@ std::unique_ptr<ILogWindow> CreateFltkLogWindow();
 // nothing, keeps only its text, and no event ever comes from it.
 std::unique_ptr<ILogWindow> CreateScreenlessLogWindow();
 
-// Why no window of the program can be shown: empty when the X display that
-// DISPLAY names can be opened, otherwise one line for the user that names
-// DISPLAY. (The toolkit's own complaint names neither the variable nor a cure.)
-std::string DisplayProblem();
+// Opens the X display that DISPLAY names for the toolkit, once, before any of
+// its windows. Empty when it is open; otherwise why no window of the program
+// can be shown, one line for the user that names DISPLAY. (The toolkit's own
+// complaint names neither the variable nor a cure.)
+std::string OpenToolkitDisplay();
 
 // "Text Files|*.txt|All|*" as the file chooser writes it: "Text Files\t*.txt\nAll\t*".
 std::string FltkFilter(const std::string& filter);

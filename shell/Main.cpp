@@ -224,6 +224,7 @@ void TGameForm::CloseGame() {
 void TGameForm::ShowModal() {
     // Start-up and any key wait must not become the first frame's time step.
     StartFrameTimer();
+    refreshMark_ = ReadPerfCounter();
     while (!closed_) {
         Context.Window.PumpEvents(*this);
         // The status window lives beside the game: it repaints and answers its
@@ -237,16 +238,19 @@ void TGameForm::ShowModal() {
 
 void TGameForm::WaitForRefresh() {
     platform::IGameWindow& window = Context.Window;
-    if (window.SwapWaitsForRefresh()) return;
+    if (window.SwapWaitsForRefresh()) {
+        refreshMark_ = ReadPerfCounter();
+        return;
+    }
     const int32_t refresh = window.RefreshRate();
     const double period = 1000.0 / (refresh > 0 ? refresh : 60);
-    const double spent = FrameTimerElapsed();
+    const double spent = MillisecondsSince(refreshMark_);
     if (spent < period) platform::Clock().Wait(period - spent);
+    refreshMark_ = ReadPerfCounter();
 }
 
 void TGameForm::AppEventsIdle(bool& Done) {
     Done = false;
-    WaitForRefresh();
     float dt = FrameTimerElapsed() / 1000.0f;
     StartFrameTimer();
     FrameTime = dt;
@@ -266,6 +270,7 @@ void TGameForm::AppEventsIdle(bool& Done) {
         changes.push_back(change);
     }
     FormPaint();
+    WaitForRefresh();
     TShellGlobals& shell = Shell();
     // A zero time step (a coarse counter) has no rate: it is left out of the mean.
     if (dt > 0) {

@@ -211,10 +211,12 @@ public:
 
 private:
     // Where the buffer swap does not wait for the display's refresh, a frame
-    // first waits out the rest of the refresh period since the last one
-    // began (60 Hz when the refresh is unknown): the title, the menus and the
-    // pause would otherwise draw hundreds of frames a second. Everything
-    // moves by the measured frame time, so nothing else changes.
+    // waits out the rest of the refresh period since the last such wait ended
+    // (60 Hz when the refresh is unknown): the title, the menus and the pause
+    // would otherwise draw hundreds of frames a second. It waits where a synced
+    // swap would block, after the picture is on the screen: the next frame then
+    // pumps the events just before it acts on them. Everything moves by the
+    // measured frame time, so nothing else changes.
     void WaitForRefresh();
     void SetupDisplay(const TDotDispModeDlg& dialog);
     void InitialiseForm(const TDotDispModeDlg& dialog, const std::string& basePath);
@@ -232,4 +234,6 @@ private:
     void ShakeStep(float dt);
 
     bool closed_ = false;
+    // The counter when the last refresh wait ended: the refresh it stands for.
+    int64_t refreshMark_ = 0;
 };

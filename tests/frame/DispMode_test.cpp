@@ -136,7 +136,9 @@ TEST_F(DispModeDlgTest, MissingDefaultItemsFallBackOrLeaveTheBoxEmpty) {
         EXPECT_EQ(dialog.cboResolution.Text, c.Resolution) << c.Name;
         EXPECT_EQ(dialog.cboColorDepth.Text, c.Depth) << c.Name;
         EXPECT_EQ(dialog.cboRefreshRate.Text, c.Refresh) << c.Name;
-        if (std::string(c.Resolution).empty()) EXPECT_EQ(dialog.cboResolution.ItemIndex, -1) << c.Name;
+        if (std::string(c.Resolution).empty()) {
+            EXPECT_EQ(dialog.cboResolution.ItemIndex, -1) << c.Name;
+        }
     }
 }
 

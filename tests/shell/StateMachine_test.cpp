@@ -324,9 +324,9 @@ TEST_F(StateMachineTest, WithoutASyncedSwapAFrameWaitsOutTheRestOfTheRefreshPeri
         const char* Name;
         bool Synced;
         int32_t Refresh;
-        double FrameMs; // what the last frame and the events took
+        double FrameMs; // what the events and the frame took since the last wait
         std::vector<double> Waits;
-        double StepMs; // the frame's time step
+        double StepMs; // the next frame's time step: this one's work and its wait
     } cases[] = {
         {"an unknown refresh counts as 60 Hz", false, 0, 5, {1000.0 / 60 - 5}, 1000.0 / 60},
         {"at 75 Hz", false, 75, 5, {1000.0 / 75 - 5}, 1000.0 / 75},
@@ -337,12 +337,66 @@ TEST_F(StateMachineTest, WithoutASyncedSwapAFrameWaitsOutTheRestOfTheRefreshPeri
     for (const Case& c : cases) {
         Window.SwapSynced = c.Synced;
         Window.DisplayRefresh = c.Refresh;
+        // The first frame settles into the case; the second is the one looked at,
+        // and its step is the first one's work and wait.
+        Frame(c.FrameMs);
         Clock.Waits.clear();
         Frame(c.FrameMs);
         ASSERT_EQ(Clock.Waits.size(), c.Waits.size()) << c.Name;
         for (size_t i = 0; i < c.Waits.size(); ++i) EXPECT_NEAR(Clock.Waits[i], c.Waits[i], 1e-6) << c.Name;
         EXPECT_NEAR(Form->FrameTime * 1000, c.StepMs, 0.01) << c.Name;
     }
+}
+
+// The wait stands where a synced swap would block: after the picture is
+// swapped and before the next pump, so that what a frame acts on is what the
+// pump just read, not events a refresh old.
+TEST_F(StateMachineTest, TheRefreshWaitFollowsTheSwapAndTheNextPumpFollowsTheWait) {
+    struct Journal {
+        std::vector<std::string> Entries;
+    } journal;
+    struct JournalClock : platform::FakeClock {
+        explicit JournalClock(Journal& j) : journal(j) {}
+        void Wait(double milliseconds) override {
+            journal.Entries.push_back("wait");
+            FakeClock::Wait(milliseconds);
+        }
+        Journal& journal;
+    };
+    struct JournalWindow : platform::TNullWindow {
+        JournalWindow(Journal& j, platform::FakeClock& c) : journal(j), clock(c) {}
+        void PumpEvents(platform::IWindowEvents& events) override {
+            journal.Entries.push_back("pump");
+            if (++pumps == 4) events.OnClose();
+            clock.Advance(1); // the events take a little time
+        }
+        void SwapBuffers() override {
+            journal.Entries.push_back("swap");
+            TNullWindow::SwapBuffers();
+        }
+        Journal& journal;
+        platform::FakeClock& clock;
+        int pumps = 0;
+    };
+    JournalClock clock(journal);
+    platform::IClock& before = platform::Clock();
+    platform::SetClock(&clock);
+    JournalWindow window(journal, clock);
+    window.SwapSynced = false;
+    window.DisplayRefresh = 60;
+    {
+        TGameForm form(window, Choices, Folder.Path());
+        journal.Entries.clear();
+        form.ShowModal();
+    }
+    platform::SetClock(&before);
+    const std::vector<std::string> expected = {"pump", "swap", "wait", "pump", "swap", "wait",
+                                               "pump", "swap", "wait", "pump"};
+    EXPECT_EQ(journal.Entries, expected);
+    // Each wait makes up the refresh period from the end of the one before,
+    // events included, as a synced swap would.
+    ASSERT_EQ(clock.Waits.size(), 3u);
+    for (size_t i = 0; i < clock.Waits.size(); ++i) EXPECT_NEAR(clock.Waits[i], 1000.0 / 60 - 1, 1e-3) << i;
 }
 
 TEST_F(StateMachineTest, StartUpTimeIsNotTheFirstFramesTimeStep) {

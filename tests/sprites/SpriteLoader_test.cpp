@@ -331,8 +331,11 @@ TEST_F(SpriteLoader, AScriptErrorIsLoggedWithTheScriptsFileInScope) {
     std::string path = WriteFile("sprites.txt", "sprite x { nonsense }\r\n");
     EXPECT_NE(db.LoadScript(path), 0);
     ASSERT_EQ(log.CountAtLevel(2), 1);
-    for (const auto& line : log.Lines)
-        if (line.Level == 2) EXPECT_EQ(line.File, path) << line.Text;
+    for (const auto& line : log.Lines) {
+        if (line.Level == 2) {
+            EXPECT_EQ(line.File, path) << line.Text;
+        }
+    }
     EXPECT_EQ(platform::LogFileInScope(), "");
 }
 
