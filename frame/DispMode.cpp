@@ -168,8 +168,10 @@ bool TDotDispModeDlg::Attempt(std::unique_ptr<TDotForm>& form) {
         form.reset();
     }
     if (form && DisplayMode == 0 && !ModeReached()) {
-        // The switch failed after all: no full-screen game window in the
-        // wrong mode stays behind the dialog.
+        // The game form judges the mode as soon as its window is open; the
+        // dialog judges it again, whatever form was made. A switch that failed
+        // after all leaves no full-screen window in the wrong mode behind the
+        // dialog.
         platform::IGameWindow& window = form->Context.Window;
         form.reset();
         window.Close();

@@ -47,6 +47,9 @@ public:
     void ReadSettings(const platform::TIniFile& ini);
     // Writes the section from the controls' state; false when the file could not be written.
     bool WriteSettings() const;
+    // Whether the screen, under the open full-screen game window, is in the
+    // chosen mode. The game form asks as soon as its window is open.
+    bool ModeReached() const;
 
     // Read by the game form.
     uint8_t DisplayMode = 2; // 0 the chosen full-screen mode, 1 full screen at the desktop mode, 2 a window
@@ -81,8 +84,6 @@ private:
     void ParseChoices();
     // One try at the display mode and the game form; true when the form is made.
     bool Attempt(std::unique_ptr<TDotForm>& form);
-    // Whether the screen, under the game window, is in the chosen mode.
-    bool ModeReached() const;
     void RunGame(std::unique_ptr<TDotForm> form);
     void Close();
 

@@ -90,6 +90,16 @@ void TGameForm::SetupDisplay(const TDotDispModeDlg& dialog) {
     }
     if (!Context.InitGL())
         throw std::runtime_error("Could not set the requested pixel format.\r\nPlease try to use different settings.");
+    // The switch takes effect only now, with the window open, and may land on
+    // another mode or on none. Judged before anything is loaded: a failed
+    // attempt would load the whole game in the wrong mode (key waits and the
+    // intro sound included) only to throw it away. The window is not the
+    // form's: it is closed here, so that none in the wrong mode stays over
+    // the dialog.
+    if (dialog.DisplayMode == 0 && !dialog.ModeReached()) {
+        Context.Window.Close();
+        throw std::runtime_error("The screen did not take the chosen mode.");
+    }
     switch (dialog.CameraTrackingCombo.ItemIndex) {
     case 0: SideSwing = 0; break;
     case 1: SideSwing = 10; break;

@@ -1,5 +1,6 @@
 // The display modes and the rendering context on SDL, and the settings dialog
-// in a real window, on the test run's Xvfb (one mode, the screen's size, refresh 0).
+// in a real window, on the test run's Xvfb (one mode, the screen's size, refresh 0;
+// one test adds another).
 #include "frame/DotWindow.h"
 #include "platform/Display.h"
 #include "platform/LogSink.h"
@@ -25,6 +26,22 @@ namespace {
 bool HasDisplay() {
     const char* display = std::getenv("DISPLAY");
     return display && *display;
+}
+
+// A command's standard output.
+std::string RunCommand(const std::string& command) {
+    std::string out;
+    if (std::FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+        pclose(pipe);
+    }
+    return out;
+}
+
+std::string Text(const platform::TDisplayMode& m) {
+    return std::to_string(m.Width) + "x" + std::to_string(m.Height) + "x" + std::to_string(m.Bits) + "@" +
+           std::to_string(m.Refresh);
 }
 
 TEST(SdlDisplay, ListsTheDesktopsModeAndSwitchesOnlyToListedOnes) {
@@ -103,18 +120,85 @@ TEST_F(SdlContext, TheChosenModesWindowCoversTheScreen) {
     EXPECT_TRUE(SetDisplayMode(0, 0, 0, 0)) << "the desktop comes back with the window open";
 }
 
-// The program as a player starts it: the dialog comes up, Enter accepts it,
-// the game window runs its frames, and the choices are in the settings file.
-std::string RunCommand(const std::string& command) {
-    std::string out;
-    if (std::FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
-        pclose(pipe);
+// A second mode on the X server (the test run's Xvfb has only the screen's
+// own, so every other switch is refused there), added through its output
+// "screen" with xrandr. The later tests share the server: however the test
+// ends, the desktop's mode is back and the mode gone.
+class SdlOtherMode : public SdlContext {
+protected:
+    static constexpr const char* Name = "mirvolan-800x600";
+
+    void SetUp() override {
+        SdlContext::SetUp();
+        if (IsSkipped()) return;
+        if (RunCommand("command -v xrandr").empty()) GTEST_SKIP() << "no xrandr";
+        desktopName_ = ServerMode();
+        if (desktopName_ == Name) { // a run killed in the mode: the screen's own is listed first
+            desktopName_ = Awk("f { print $1; exit } /^screen / { f = 1 }");
+            Xrandr("--output screen --mode " + desktopName_);
+        }
+        RemoveMode(); // left by a run that was killed
+        added_ = Xrandr(std::string("--newmode ") + Name +
+                        " 38.25 800 832 912 1024 600 603 607 624 -hsync +vsync");
+        if (!added_) GTEST_SKIP() << "xrandr cannot make a mode on this X server";
+        if (!Xrandr(std::string("--addmode screen ") + Name))
+            GTEST_SKIP() << "this X server has no output \"screen\" (Xvfb's) that takes the mode";
     }
-    return out;
+    void TearDown() override {
+        SdlContext::TearDown(); // the window closed, the desktop asked back
+        if (!added_) return;
+        // Only a mode not in use can go: should the desktop's not be back, it is put back here.
+        if (!desktopName_.empty() && ServerMode() != desktopName_)
+            Xrandr("--output screen --mode " + desktopName_);
+        RemoveMode();
+        EXPECT_EQ(RunCommand("xrandr --query 2>/dev/null").find(Name), std::string::npos)
+            << "the mode is gone";
+    }
+    static bool Xrandr(const std::string& arguments) {
+        return std::system(("xrandr " + arguments + " >/dev/null 2>&1").c_str()) == 0;
+    }
+    static void RemoveMode() {
+        Xrandr(std::string("--delmode screen ") + Name);
+        Xrandr(std::string("--rmmode ") + Name);
+    }
+    // The name of the mode the server's screen is in.
+    static std::string ServerMode() { return Awk("/\\*/ { print $1; exit }"); }
+    // One line of an awk program's answer on the server's modes.
+    static std::string Awk(const std::string& program) {
+        std::string line = RunCommand("xrandr --query 2>/dev/null | awk '" + program + "'");
+        line.erase(line.find_last_not_of('\n') + 1);
+        return line;
+    }
+
+    bool added_ = false;
+    std::string desktopName_;
+};
+
+TEST_F(SdlOtherMode, AFullScreenSwitchToAnotherModeIsReadBackAsThatMode) {
+    const platform::TDisplayMode desktop = platform::Display().DesktopMode();
+    platform::TDisplayMode other;
+    EnumDisplayModes([&](int32_t w, int32_t h, int32_t b, int32_t r) {
+        if (w == 800 && h == 600) other = {w, h, b, r};
+        return other.Width == 0;
+    });
+    ASSERT_EQ(other.Width, 800) << "the added mode is listed";
+    ASSERT_TRUE(SetDisplayMode(other.Width, other.Height, other.Bits, other.Refresh));
+    TDotContext context(*Window, true);
+    context.Kind = platform::TWindowKind::FullScreenMode;
+    context.SetBufferBits(24, 0, 24, 0);
+    ASSERT_TRUE(context.InitGL());
+    EXPECT_EQ(Text(platform::Display().ReachedMode()), Text(other)) << "the mode the switch reached";
+    EXPECT_EQ(Text(platform::Display().DesktopMode()), Text(desktop)) << "the desktop's own mode is another";
+    EXPECT_EQ(ServerMode(), Name) << "the X server is in it";
+
+    EXPECT_TRUE(SetDisplayMode(0, 0, 0, 0));
+    EXPECT_EQ(Text(platform::Display().ReachedMode()), Text(desktop))
+        << "the desktop is back, the window open";
+    EXPECT_EQ(ServerMode(), desktopName_);
 }
 
+// The program as a player starts it: the dialog comes up, Enter accepts it,
+// the game window runs its frames, and the choices are in the settings file.
 TEST(SettingsDialogWindow, AcceptingItStartsTheGameAndSavesTheChoices) {
     const fs::path bin = fs::path(MIRVOLAN_BINARY_DIR);
     if (!HasDisplay()) GTEST_SKIP() << "no display";

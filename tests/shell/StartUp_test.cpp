@@ -25,11 +25,17 @@ struct StartWindow : platform::TNullWindow {
         Kinds.push_back(kind);
         if (NoMultisampling && attributes.SampleBuffers) return false;
         if (Refuse) return false;
+        Events.push_back(attributes.SampleBuffers ? "open multisampled" : "open");
         return TNullWindow::Open(caption, width, height, kind, attributes);
+    }
+    void Close() override {
+        if (IsOpen()) Events.push_back("close");
+        TNullWindow::Close();
     }
     std::string LastError() const override { return "no matching visual"; }
     void HideCursor() override { CursorHidden = true; }
     std::vector<platform::TWindowKind> Kinds;
+    std::vector<std::string> Events; // windows opened and closed
     bool NoMultisampling = false, Refuse = false, CursorHidden = false;
 };
 
@@ -64,6 +70,12 @@ protected:
             return form;
         };
         Dialog.FormCreate();
+    }
+    // Lines that begin with the text: a loading step's line ends in "[DONE]" once done.
+    int CountLines(const std::string& start) const {
+        const auto& lines = Logger->Lines();
+        return static_cast<int>(std::count_if(lines.begin(), lines.end(),
+                                              [&](const std::string& l) { return l.rfind(start, 0) == 0; }));
     }
     testsupport::GlobalsGuard Globals;
     platform::TRecordingNotifier& Notices = Globals.Notices;
@@ -106,6 +118,35 @@ TEST_F(StartUpTest, EachDisplayChoiceOpensItsKindOfWindowAndTheGameRunsAndCloses
     // chosen mode's game the dialog asks once more.
     EXPECT_EQ(Display.Changes,
               (std::vector<std::string>{"1280x1024x32@60", "desktop", "desktop", "desktop", "desktop"}));
+}
+
+TEST_F(StartUpTest, AFullScreenSwitchThatLandsElsewhereFailsBeforeAnythingIsLoaded) {
+    Display.LandsOn = {1024, 768, 32, 60}; // the chosen mode is the desktop's 1280 x 1024
+    Dialog.btnOKClick();
+    EXPECT_EQ(Window.Events, (std::vector<std::string>{"open multisampled", "close", "open", "close"}))
+        << "retried once without antialiasing, each window closed before the next step";
+    // The key wait and the sound come only after these lines.
+    for (const char* line : {"Create Game Engine", "Preloading All Textures"})
+        EXPECT_EQ(CountLines(line), 0) << line << ": nothing is loaded in the wrong mode";
+    EXPECT_EQ(Form, nullptr);
+    EXPECT_EQ(CountLines("Screen Mode and Resolution selected successfully."), 0);
+    EXPECT_EQ(CountLines("Could not switch to the requested screen resolution."), 2);
+    EXPECT_EQ(Display.Changes,
+              (std::vector<std::string>{"1280x1024x32@60", "desktop", "1280x1024x32@60", "desktop"}));
+    ASSERT_EQ(Notices.Notices.size(), 1u);
+    EXPECT_EQ(Notices.Notices[0].Text, TDotDispModeDlg::SwitchFailedText);
+    EXPECT_FALSE(Dialog.Closed());
+    EXPECT_FALSE(Window.IsOpen()) << "no game window over the dialog";
+
+    Display.LandsOn = {};
+    Window.Events.clear();
+    Window.Queue({platform::TNullWindow::TEventKind::Close});
+    StatusView->Queue({platform::TFakeLogWindow::TEventKind::KeyPress, 'x'}); // the failure's warning
+    Dialog.btnOKClick();
+    EXPECT_TRUE(Dialog.Closed());
+    EXPECT_EQ(Window.Events, (std::vector<std::string>{"open"}));
+    EXPECT_EQ(CountLines("Create Game Engine"), 1) << "the mode reached, the game loads once";
+    EXPECT_EQ(CountLines("Screen Mode and Resolution selected successfully."), 1);
 }
 
 TEST_F(StartUpTest, ADriverWithoutMultisamplingStartsOnTheRetry) {
