@@ -77,6 +77,16 @@ protected:
         return said + "standard error:\n" + ReadText(Folder.Path() / "stderr.txt");
     }
 
+    // Nothing the sanitizers found: a sanitized game may still end as the
+    // test expects after reporting a fault on standard error.
+    void ExpectNoSanitizerReport() const {
+        const std::string err = ReadText(Folder.Path() / "stderr.txt");
+        for (const char* report : {"runtime error:", "ERROR: AddressSanitizer", "ERROR: LeakSanitizer",
+                                   "WARNING: ThreadSanitizer"})
+            EXPECT_EQ(err.find(report), std::string::npos) << "a sanitizer's report on standard error:\n"
+                                                           << err;
+    }
+
     // Presses the key on the game's settings dialog, again every few seconds
     // (a busy machine may map the window before it listens), until done() or
     // about 90 seconds have passed.
@@ -156,6 +166,7 @@ TEST_F(ProgramEnd, HeadlessAFatalStartUpSaysWhyOnStandardErrorEndsWithOneAndWrit
               std::string::npos)
         << err;
     ExpectAFreshLog();
+    ExpectNoSanitizerReport();
 }
 
 TEST_F(ProgramEnd, ATermSignalDuringTheKeyWaitEndsTheProgramWithTheLogWritten) {
@@ -178,6 +189,7 @@ TEST_F(ProgramEnd, ATermSignalDuringTheKeyWaitEndsTheProgramWithTheLogWritten) {
     ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
     EXPECT_EQ(WTERMSIG(status), SIGTERM);
     ExpectAFreshLog();
+    ExpectNoSanitizerReport();
 }
 
 // With no X display there is no window to show anything in: one line on
@@ -197,6 +209,7 @@ TEST_F(ProgramEnd, WithNoDisplayOneLineNamesDisplayTheLogIsWrittenAndTheProgramE
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
         EXPECT_NE(err.find(c.Says), std::string::npos) << err;
         EXPECT_EQ(ReadText(Log()), err) << "the log holds the same line";
+        ExpectNoSanitizerReport();
     }
 }
 
@@ -211,6 +224,7 @@ TEST_F(ProgramEnd, EscapeOnTheDialogEndsTheProgramAndKeepsTheEarlierLog) {
     ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(ReadText(Log()), "Screen Mode and Resolution selected successfully.\n");
+    ExpectNoSanitizerReport();
 }
 
 } // namespace
