@@ -32,7 +32,9 @@ IClock* installed = nullptr;
 } // namespace
 
 IClock& Clock() {
-    static SdlClock real;
+    // Never destroyed: the audio device's thread reads the clock, and exit
+    // tears down static objects while other threads may still run.
+    static SdlClock& real = *new SdlClock;
     return installed ? *installed : real;
 }
 

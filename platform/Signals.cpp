@@ -5,7 +5,10 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <mutex>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -33,6 +36,21 @@ void OnStopSignal(int signal) {
         [[maybe_unused]] ssize_t n = write(pipeFds[1], &byte, 1);
         errno = saved;
     }
+}
+
+using THookList = std::vector<std::pair<int32_t, std::function<void()>>>;
+
+struct TEndHooks {
+    std::mutex Lock;
+    THookList Hooks;
+    int32_t LastId = 0;
+};
+
+// Never destroyed: an owner freed while exit tears down the statics still
+// removes its hook.
+TEndHooks& EndHooks() {
+    static TEndHooks& hooks = *new TEndHooks;
+    return hooks;
 }
 
 } // namespace
@@ -79,7 +97,29 @@ void RunStopHandler() {
     running = false;
 }
 
+int32_t AddEndHook(std::function<void()> hook) {
+    TEndHooks& hooks = EndHooks();
+    std::lock_guard<std::mutex> lock(hooks.Lock);
+    hooks.Hooks.emplace_back(++hooks.LastId, std::move(hook));
+    return hooks.LastId;
+}
+
+void RemoveEndHook(int32_t id) {
+    TEndHooks& hooks = EndHooks();
+    std::lock_guard<std::mutex> lock(hooks.Lock);
+    std::erase_if(hooks.Hooks, [id](const auto& entry) { return entry.first == id; });
+}
+
 void EndProcess(int32_t exitCode) {
+    // Taken out of the list before they run: a hook that removes itself, or
+    // a way out taken again from inside one, finds nothing left to run.
+    THookList hooks;
+    {
+        TEndHooks& all = EndHooks();
+        std::lock_guard<std::mutex> lock(all.Lock);
+        hooks.swap(all.Hooks);
+    }
+    for (auto hook = hooks.rbegin(); hook != hooks.rend(); ++hook) hook->second();
     if (const int signal = requested) {
         std::signal(signal, SIG_DFL);
         std::raise(signal);

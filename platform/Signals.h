@@ -28,8 +28,16 @@ void SetStopHandler(std::function<void(int32_t signal)> handler);
 void RunStopHandler();
 
 // Ends the process: by the stop signal when one came (its default action, so
-// that the parent sees how the program ended), otherwise with exitCode.
+// that the parent sees how the program ended), otherwise with exitCode. The
+// end hooks run first, the latest added first.
 [[noreturn]] void EndProcess(int32_t exitCode);
+
+// Work that must be done before EndProcess ends the process: the owner of a
+// worker thread stops it there. Exit destroys the program's static objects,
+// and a thread left running would go on using them. Each hook runs at most
+// once; the number returned removes it again (an unknown one is ignored).
+int32_t AddEndHook(std::function<void()> hook);
+void RemoveEndHook(int32_t id);
 
 // No one to answer a dialog or press a key: MIRVOLAN_NO_DIALOGS is set (tests,
 // CI, scripts) or there is no display.

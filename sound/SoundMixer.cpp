@@ -3,6 +3,7 @@
 #include "platform/Audio.h"
 #include "platform/Clock.h"
 #include "platform/LogSink.h"
+#include "platform/Signals.h"
 
 #include <algorithm>
 #include <cmath>
@@ -141,6 +142,9 @@ TSoundMixer::TSoundMixer(int32_t Rate, std::unique_ptr<platform::IAudioDevice> d
     }
     Opened = true;
     Thread = std::thread(&TSoundMixer::MixerThread, this);
+    // The program may end anywhere, with this mixer never freed: the worker
+    // and the device's thread are stopped before the process goes.
+    EndHook = platform::AddEndHook([this] { Destroy(); });
     // The stream starts here, not at the first completion: a sound played
     // before any block has finished must not count the uptime as its delay.
     LastTick.store(platform::Clock().TickCount(), std::memory_order_release);
@@ -154,6 +158,7 @@ TSoundMixer::~TSoundMixer() {
 void TSoundMixer::Destroy() {
     if (!Opened) return;
     Opened = false;
+    platform::RemoveEndHook(EndHook);
     // The worker looks at Stop before every wait and waits at most 100 ms, so
     // the join is bounded even when the device has stopped reporting blocks.
     Stop.store(1, std::memory_order_release);

@@ -72,7 +72,8 @@ public:
     explicit TSoundMixer(int32_t Rate);
     // Opens the given device. Closed, and silent, when the device cannot be
     // opened (one plain status line then says why), when another mixer of the
-    // program is open, or for a rate below 11025.
+    // program is open, or for a rate below 11025. An open mixer that is still
+    // open when platform::EndProcess ends the program is destroyed there.
     TSoundMixer(int32_t Rate, std::unique_ptr<platform::IAudioDevice> device);
     virtual ~TSoundMixer();
     TSoundMixer(const TSoundMixer&) = delete;
@@ -135,6 +136,7 @@ private:
     std::mutex Lock;
     std::thread Thread;
     std::atomic<uint32_t> BlocksMixedCount{0};
+    int32_t EndHook = 0; // stops the mixer when the process ends before it is freed
 };
 
 // The mixer for a sound rate on the machine's audio device; closed and silent

@@ -77,6 +77,33 @@ protected:
         return said + "standard error:\n" + ReadText(Folder.Path() / "stderr.txt");
     }
 
+    // The key wait brings the status window to the front, above the game
+    // window that the start-up opened after it. The tests' X server has no
+    // window manager: the game's windows are children of the root, which
+    // lists them topmost first.
+    static bool StatusWindowAboveGameWindow(pid_t pid) {
+        const auto window = [pid](const std::string& name) {
+            return "$(xdotool search --all --onlyvisible --pid " + std::to_string(pid) + " --name '" + name +
+                   "' 2>/dev/null | head -1)";
+        };
+        const std::string command =
+            "s=" + window("^Mirvolan - Status$") + "; g=" + window("^Mirvolan$") +
+            "; [ -n \"$s\" ] && [ -n \"$g\" ] || exit 1; "
+            "s=$(printf ' 0x%x ' $s); g=$(printf ' 0x%x ' $g); "
+            "xwininfo -root -children | grep -m1 -o -e \"$s\" -e \"$g\" | grep -q -e \"$s\"";
+        return std::system(command.c_str()) == 0;
+    }
+
+    // Nothing the sanitizers found: a sanitized game may still end as the
+    // test expects after reporting a fault on standard error.
+    void ExpectNoSanitizerReport() const {
+        const std::string err = ReadText(Folder.Path() / "stderr.txt");
+        for (const char* report : {"runtime error:", "ERROR: AddressSanitizer", "ERROR: LeakSanitizer",
+                                   "WARNING: ThreadSanitizer"})
+            EXPECT_EQ(err.find(report), std::string::npos) << "a sanitizer's report on standard error:\n"
+                                                           << err;
+    }
+
     // Presses the key on the game's settings dialog, again every few seconds
     // (a busy machine may map the window before it listens), until done() or
     // about 90 seconds have passed.
@@ -156,6 +183,7 @@ TEST_F(ProgramEnd, HeadlessAFatalStartUpSaysWhyOnStandardErrorEndsWithOneAndWrit
               std::string::npos)
         << err;
     ExpectAFreshLog();
+    ExpectNoSanitizerReport();
 }
 
 TEST_F(ProgramEnd, ATermSignalDuringTheKeyWaitEndsTheProgramWithTheLogWritten) {
@@ -169,15 +197,20 @@ TEST_F(ProgramEnd, ATermSignalDuringTheKeyWaitEndsTheProgramWithTheLogWritten) {
     // start-up then waits for a key.
     ASSERT_TRUE(PressOnTheDialogUntil(pid, "Return", [pid] { return HasVisibleWindow(pid, "^mirvolan$"); }))
         << "the settings dialog was not accepted\n" << DescribeGame(pid);
-    // Time to fail the start-up and sit in the key wait, which never ends by itself.
-    std::this_thread::sleep_for(std::chrono::seconds(3));
+    // The start-up fails and sits in the key wait, which never ends by itself.
     int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the program did not wait for a key";
+    bool waiting = false;
+    for (int i = 0; i < 600 && !waiting && waitpid(pid, &status, WNOHANG) == 0; ++i) {
+        waiting = StatusWindowAboveGameWindow(pid);
+        if (!waiting) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_TRUE(waiting) << "the program did not wait for a key\n" << DescribeGame(pid);
     kill(pid, SIGTERM);
     status = WaitFor(pid, std::chrono::seconds(60));
     ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
     EXPECT_EQ(WTERMSIG(status), SIGTERM);
     ExpectAFreshLog();
+    ExpectNoSanitizerReport();
 }
 
 // With no X display there is no window to show anything in: one line on
@@ -197,6 +230,7 @@ TEST_F(ProgramEnd, WithNoDisplayOneLineNamesDisplayTheLogIsWrittenAndTheProgramE
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
         EXPECT_NE(err.find(c.Says), std::string::npos) << err;
         EXPECT_EQ(ReadText(Log()), err) << "the log holds the same line";
+        ExpectNoSanitizerReport();
     }
 }
 
@@ -211,6 +245,7 @@ TEST_F(ProgramEnd, EscapeOnTheDialogEndsTheProgramAndKeepsTheEarlierLog) {
     ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(ReadText(Log()), "Screen Mode and Resolution selected successfully.\n");
+    ExpectNoSanitizerReport();
 }
 
 } // namespace

@@ -5,13 +5,18 @@
 #include "platform/Audio.h"
 #include "platform/Clock.h"
 #include "platform/LogSink.h"
+#include "platform/Signals.h"
 #include "tests/sound/WaveImages.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <functional>
 #include <thread>
+#include <unistd.h>
 
 using namespace soundtest;
 
@@ -509,6 +514,53 @@ TEST(MixerLifetime, DestroyWhileBlocksAreStillFinishingOnAnotherThread) {
     stop.store(true);
     device.join();
     EXPECT_EQ(run.Device->CloseCount, 1);
+}
+
+// A device that says on standard error when it is closed, so that a process
+// ending can be seen to close it.
+class TSayingDevice : public platform::TFakeAudioDevice {
+public:
+    void Close() override {
+        std::fprintf(stderr, "device closed\n");
+        TFakeAudioDevice::Close();
+    }
+};
+
+struct EndCase {
+    const char* Name;
+    bool StopSignal;    // a stop signal came before the way out
+    bool FreedFirst;    // the mixer's owner freed it before the end
+    const char* Stderr; // all the process says
+};
+
+// The way out may be taken anywhere, deep inside the mixer's owner: exit then
+// destroys the program's static objects, and the worker and the device's
+// thread must not run on past it. A mixer freed earlier is no longer stopped.
+TEST(MixerLifetimeDeathTest, EndingTheProcessClosesTheDeviceOfAMixerStillOpen) {
+    const EndCase cases[] = {
+        {"with its code", false, false, "^device closed\n$"},
+        {"by the stop signal", true, false, "^device closed\n$"},
+        {"after the mixer was freed", false, true, "^device closed\nfreed\n$"},
+    };
+    for (const EndCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::function<bool(int)> ended =
+            c.StopSignal ? std::function<bool(int)>(testing::KilledBySignal(SIGTERM))
+                         : testing::ExitedWithCode(3);
+        EXPECT_EXIT(
+            {
+                platform::InstallStopSignals();
+                auto mixer = std::make_unique<TSoundMixer>(22050, std::make_unique<TSayingDevice>());
+                if (!mixer->IsOpen()) _exit(10);
+                if (c.FreedFirst) {
+                    mixer.reset();
+                    std::fprintf(stderr, "freed\n");
+                }
+                if (c.StopSignal) std::raise(SIGTERM);
+                platform::EndProcess(3);
+            },
+            ended, c.Stderr);
+    }
 }
 
 } // namespace
