@@ -66,7 +66,7 @@ protected:
         const std::string command = "echo \"process state: $(ps -o stat= -p " + std::to_string(pid) +
                                     ")\"; "
                                     "for w in $(xdotool search --all --pid " + std::to_string(pid) +
-                                    " --name '' 2>/dev/null); do xprop -id $w WM_CLASS; "
+                                    " 2>/dev/null); do xprop -id $w WM_CLASS; "
                                     "xwininfo -id $w | grep 'Map State'; done 2>&1";
         std::string said;
         if (FILE* out = popen(command.c_str(), "r")) {
@@ -80,17 +80,15 @@ protected:
     // The key wait brings the status window to the front, above the game
     // window that the start-up opened after it. The tests' X server has no
     // window manager: the game's windows are children of the root, which
-    // lists them topmost first.
+    // lists them topmost first. (Names are read one window at a time: with a
+    // UTF-8 locale the game's title is UTF-8 text, which a name search skips.)
     static bool StatusWindowAboveGameWindow(pid_t pid) {
-        const auto window = [pid](const std::string& name) {
-            return "$(xdotool search --all --onlyvisible --pid " + std::to_string(pid) + " --name '" + name +
-                   "' 2>/dev/null | head -1)";
-        };
         const std::string command =
-            "s=" + window("^Mirvolan - Status$") + "; g=" + window("^Mirvolan$") +
-            "; [ -n \"$s\" ] && [ -n \"$g\" ] || exit 1; "
-            "s=$(printf ' 0x%x ' $s); g=$(printf ' 0x%x ' $g); "
-            "xwininfo -root -children | grep -m1 -o -e \"$s\" -e \"$g\" | grep -q -e \"$s\"";
+            "for w in $(xwininfo -root -children | awk '/^ +0x/ { print $1 }'); do "
+            "[ \"$(xdotool getwindowpid $w 2>/dev/null)\" = " + std::to_string(pid) + " ] || continue; "
+            "case \"$(xdotool getwindowname $w 2>/dev/null)\" in "
+            "'Mirvolan - Status') exit 0 ;; Mirvolan) exit 1 ;; esac; "
+            "done; exit 1";
         return std::system(command.c_str()) == 0;
     }
 
