@@ -160,8 +160,15 @@ public:
             width = mode->w;
             height = mode->h;
         }
-        window_ =
-            SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+        // A full-screen window starts at the screen's corner: without a window
+        // manager to make it full screen, a centred one would stay where the
+        // desktop's size put it once the mode changes under it.
+        int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+        if (flags & SDL_WINDOW_FULLSCREEN) {
+            SDL_Rect screen{};
+            if (SDL_GetDisplayBounds(0, &screen) == 0) x = screen.x, y = screen.y;
+        }
+        window_ = SDL_CreateWindow(caption.c_str(), x, y, width, height, flags);
         if (!window_) return Fail();
         if (kind == TWindowKind::WindowedOuter) FitOuterSize(width, height);
         if (flags & SDL_WINDOW_FULLSCREEN && mode) {

@@ -190,6 +190,11 @@ TEST_F(SdlOtherMode, AFullScreenSwitchToAnotherModeIsReadBackAsThatMode) {
     EXPECT_EQ(Text(platform::Display().ReachedMode()), Text(other)) << "the mode the switch reached";
     EXPECT_EQ(Text(platform::Display().DesktopMode()), Text(desktop)) << "the desktop's own mode is another";
     EXPECT_EQ(ServerMode(), Name) << "the X server is in it";
+    // With no window manager to make it full screen, the window is where it was made.
+    EXPECT_EQ(RunCommand("xwininfo -root -children | awk '/\"" + context.Caption +
+                         "\": / { print $(NF-1); exit }'"),
+              "800x600+0+0\n")
+        << "the window covers the screen in its mode";
 
     EXPECT_TRUE(SetDisplayMode(0, 0, 0, 0));
     EXPECT_EQ(Text(platform::Display().ReachedMode()), Text(desktop))
