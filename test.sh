@@ -55,11 +55,26 @@ SUITE_UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 echo "== build with AddressSanitizer and UndefinedBehaviorSanitizer"
 configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DMIRVOLAN_SANITIZE=ON -DMIRVOLAN_BENCH=OFF || exit 1
+sanitized() {
+  ASAN_OPTIONS=$SUITE_ASAN_OPTIONS \
+  LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0 \
+  UBSAN_OPTIONS=$SUITE_UBSAN_OPTIONS "$@"
+}
 echo "== tests under the sanitizers"
-ASAN_OPTIONS=$SUITE_ASAN_OPTIONS \
-LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0 \
-UBSAN_OPTIONS=$SUITE_UBSAN_OPTIONS \
-  run_suite build-asan build-asan/ctest.log || status=1
+rm -f build-asan/ctest-rerun.log
+if ! sanitized run_suite build-asan build-asan/ctest.log; then
+  # LeakSanitizer stops every thread of a test process at its end to look for
+  # leaks; now and then its own tracer crashes doing so ("Tracer caught signal"),
+  # after a test that passed. Only then do the failed tests get one more run.
+  if grep -q "LeakSanitizer has encountered a fatal error" build-asan/ctest.log; then
+    echo "== LeakSanitizer's tracer failed: the failed tests once more"
+    sanitized ctest --test-dir build-asan --rerun-failed --output-on-failure --timeout 600 2>&1 |
+      tee build-asan/ctest-rerun.log
+    [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+  else
+    status=1
+  fi
+fi
 
 echo "== the sound tests under ThreadSanitizer (a build of just those)"
 tsan_result="not run"
@@ -110,6 +125,12 @@ fi
 echo "== summary"
 echo "plain build:     $(grep -E 'tests passed|tests failed' build/ctest.log | tail -1)"
 echo "with sanitizers: $(grep -E 'tests passed|tests failed' build-asan/ctest.log | tail -1)"
+[ -f build-asan/ctest-rerun.log ] &&
+  echo "  run again after LeakSanitizer's tracer failed: $(grep -E 'tests passed|tests failed' build-asan/ctest-rerun.log | tail -1)"
 echo "sound under TSan: $tsan_result"
-grep -E 'tests passed|tests failed' build-asan/ctest.log | tail -1
+if [ -f build-asan/ctest-rerun.log ]; then
+  grep -E 'tests passed|tests failed' build-asan/ctest-rerun.log | tail -1
+else
+  grep -E 'tests passed|tests failed' build-asan/ctest.log | tail -1
+fi
 exit $status
