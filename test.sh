@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test headless: the plain
 # build, then the same suite under AddressSanitizer and UndefinedBehaviorSanitizer,
-# then each fuzz target briefly. Ends with CTest's summary line.
+# then each fuzz target briefly. Ends with a summary of each part.
 set -uo pipefail
 cd "$(dirname "$0")"
 source scripts/common.sh
+source scripts/tracer.sh
 install_missing_packages || exit 1
 
 JOBS=$(nproc)
@@ -61,19 +62,10 @@ sanitized() {
   UBSAN_OPTIONS=$SUITE_UBSAN_OPTIONS "$@"
 }
 echo "== tests under the sanitizers"
-rm -f build-asan/ctest-rerun.log
+rm -rf build-asan/failed && mkdir -p build-asan/failed
+tracer_note=
 if ! sanitized run_suite build-asan build-asan/ctest.log; then
-  # LeakSanitizer stops every thread of a test process at its end to look for
-  # leaks; now and then its own tracer crashes doing so ("Tracer caught signal"),
-  # after a test that passed. Only then do the failed tests get one more run.
-  if grep -q "LeakSanitizer has encountered a fatal error" build-asan/ctest.log; then
-    echo "== LeakSanitizer's tracer failed: the failed tests once more"
-    sanitized ctest --test-dir build-asan --rerun-failed --output-on-failure --timeout 600 2>&1 |
-      tee build-asan/ctest-rerun.log
-    [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
-  else
-    status=1
-  fi
+  rerun_tracer_failures build-asan build-asan/ctest.log || status=1
 fi
 
 echo "== the sound tests under ThreadSanitizer (a build of just those)"
@@ -122,15 +114,16 @@ else
   echo "fuzz build failed"; status=1
 fi
 
+# CTest's own list of the failed tests at the end of a log, so the summary names them.
+failed_list() { # <log>
+  sed -n '/^The following tests FAILED:/,$p' "$1" | grep -E '^[[:space:]]+[0-9]+ - '
+}
 echo "== summary"
 echo "plain build:     $(grep -E 'tests passed|tests failed' build/ctest.log | tail -1)"
+failed_list build/ctest.log
 echo "with sanitizers: $(grep -E 'tests passed|tests failed' build-asan/ctest.log | tail -1)"
-[ -f build-asan/ctest-rerun.log ] &&
-  echo "  run again after LeakSanitizer's tracer failed: $(grep -E 'tests passed|tests failed' build-asan/ctest-rerun.log | tail -1)"
+failed_list build-asan/ctest.log
+[ -n "$tracer_note" ] && printf "  what became of its failed tests:\n%s" "$tracer_note"
 echo "sound under TSan: $tsan_result"
-if [ -f build-asan/ctest-rerun.log ]; then
-  grep -E 'tests passed|tests failed' build-asan/ctest-rerun.log | tail -1
-else
-  grep -E 'tests passed|tests failed' build-asan/ctest.log | tail -1
-fi
+[ $status -eq 0 ] && echo "every test passed" || echo "some tests FAILED"
 exit $status
