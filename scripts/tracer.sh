@@ -32,7 +32,7 @@ tracer_failure_only() { # <output>
 # the leak check, so its AddressSanitizer and UndefinedBehaviorSanitizer checks
 # still count, and the summary names it.
 rerun_tracer_failures() { # <build dir> <log>
-  local dir=$1 list=$1/failed/list ok=0 line n name attempt out
+  local dir=$1 list=$1/failed/list ok=0 line n name attempt out leaks
   # Each run below writes CTest's list of failures anew.
   cp "$dir/Testing/Temporary/LastTestsFailed.log" "$list" 2>/dev/null || return 1
   split_failures "$2" "$dir/failed"
@@ -44,13 +44,9 @@ rerun_tracer_failures() { # <build dir> <log>
     echo "== $name: LeakSanitizer's tracer failed at its end; it runs again alone"
     for attempt in 1 2 3 4; do
       out=$dir/failed/$n.again$attempt.log
-      if [ "$attempt" -lt 4 ]; then
-        sanitized ctest --test-dir "$dir" -I "$n,$n" --output-on-failure --timeout 600 >"$out" 2>&1
-      else
-        ASAN_OPTIONS=$SUITE_ASAN_OPTIONS:detect_leaks=0 UBSAN_OPTIONS=$SUITE_UBSAN_OPTIONS \
-          ctest --test-dir "$dir" -I "$n,$n" --output-on-failure --timeout 600 >"$out" 2>&1
-      fi
-      if [ $? -eq 0 ]; then
+      [ "$attempt" -lt 4 ] && leaks=1 || leaks=0
+      if SUITE_ASAN_OPTIONS=$SUITE_ASAN_OPTIONS:detect_leaks=$leaks \
+         sanitized ctest --test-dir "$dir" -I "$n,$n" --output-on-failure --timeout 600 >"$out" 2>&1; then
         if [ "$attempt" -lt 4 ]; then
           tracer_note+="  $name: passed when run again ($attempt)"$'\n'
         else
